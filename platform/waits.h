@@ -1,0 +1,26 @@
+#pragma once
+// Waiting on the window thread. Everything here except sleepMs pumps the
+// event loop, so clicks (Stop, Cancel), socket events and timer ticks run
+// inside a wait. Milliseconds throughout. GUI thread only.
+#include <functional>
+
+namespace platform {
+
+// A plain pause: no events are handled.
+void sleepMs(int ms);
+
+// Handles every pending event, user input included.
+void pumpEvents();
+
+// Pumps events for the full time given.
+void waitMs(int ms);
+
+// Pumps events, sleeping until either an event arrives (data, a click, a
+// tick) or at most maxMs pass. The polling loops use it in place of a fixed
+// sleep so that they wake as soon as bytes arrive.
+void pumpEventsFor(int maxMs);
+
+// Pumps events until done() is true or timeoutMs pass; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+// Message boxes, waits, timers, settings store and serial-port map.
+#include "platform/messagebox.h"
+#include "platform/serialportmap.h"
+#include "platform/settingsstore.h"
+#include "platform/timerlib.h"
+#include "platform/waits.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform;
+
+class TstPlatform : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void recorderScriptsAnswersAndKeepsTextsVerbatim()
+    {
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::Cancel);
+        rec.answer(MsgAnswer::OK);
+        const QString text = QStringLiteral("<b>not bold</b>\r\nsecond line");
+        QCOMPARE(showMessageBox(text, MsgIcon::Question, MsgButtons::OKCancel), MsgAnswer::Cancel);
+        QCOMPARE(showMessageBox(QStringLiteral("x"), MsgIcon::Exclamation, MsgButtons::OK,
+                                QStringLiteral("No COM ports found!")),
+                 MsgAnswer::OK);
+        QCOMPARE(rec.boxes().size(), 2);
+        QCOMPARE(rec.boxes()[0].text, text);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Panelcast"));
+        QCOMPARE(rec.boxes()[0].icon, MsgIcon::Question);
+        QCOMPARE(rec.boxes()[1].title, QStringLiteral("No COM ports found!"));
+    }
+
+    void defaultAnswerFollowsDefaultButton_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("def");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(MsgButtons::OK) << 1 << int(MsgAnswer::OK);
+        QTest::newRow("yesno-2") << int(MsgButtons::YesNo) << 2 << int(MsgAnswer::No);
+        QTest::newRow("okcancel-1") << int(MsgButtons::OKCancel) << 1 << int(MsgAnswer::OK);
+        QTest::newRow("ync-3") << int(MsgButtons::YesNoCancel) << 3 << int(MsgAnswer::Cancel);
+        QTest::newRow("out-of-range") << int(MsgButtons::RetryCancel) << 9 << int(MsgAnswer::Retry);
+    }
+    void defaultAnswerFollowsDefaultButton()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, def);
+        QFETCH(int, answer);
+        QCOMPARE(int(defaultAnswer(MsgButtons(buttons), def)), answer);
+    }
+
+    void pumpingWaitWakesOnEventAndWaitMsRunsFullLength()
+    {
+        bool fired = false;
+        QTimer::singleShot(20, [&] { fired = true; });
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(waitUntil([&] { return fired; }, 2000));
+        QVERIFY(t.elapsed() < 1000);
+
+        QVERIFY(!waitUntil([] { return false; }, 50));
+
+        t.restart();
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(5);
+        waitMs(100);
+        QVERIFY(t.elapsed() >= 100);
+        QVERIFY(ticks > 2);  // events ran during the wait
+    }
+
+    void sleepMsHandlesNoEvents()
+    {
+        bool fired = false;
+        QTimer::singleShot(0, [&] { fired = true; });
+        sleepMs(30);
+        QVERIFY(!fired);
+        pumpEvents();
+        QVERIFY(fired);
+    }
+
+    void stopWatchCountsFromReset()
+    {
+        StopWatch sw;
+        sleepMs(20);
+        sw.Reset();
+        QVERIFY(sw.Elapsed() < 15);
+        sleepMs(100);
+        const qint32 e = sw.Elapsed();
+        QVERIFY2(e >= 100 && e < 300, qPrintable(QString::number(e)));
+        sw.Reset();
+        QVERIFY(sw.Elapsed() < 50);
+    }
+
+    void timerTicksWhilePumpingAndStopsWhenDisabled()
+    {
+        TimerObject timer;
+        int ticks = 0;
+        qint32 seenArg = -1;
+        timer.setInterval(50);
+        timer.setHandler([&](qint32 ms) {
+            ++ticks;
+            seenArg = ms;
+        });
+        timer.setEnabled(true);
+        waitMs(230);
+        QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
+        QCOMPARE(seenArg, 50);
+        timer.setEnabled(false);
+        const int before = ticks;
+        waitMs(150);
+        QCOMPARE(ticks, before);
+    }
+
+    void timerHandlerNeverNests()
+    {
+        TimerObject timer;
+        int depth = 0, maxDepth = 0, runs = 0;
+        timer.setInterval(10);
+        timer.setHandler([&](qint32) {
+            ++depth;
+            ++runs;
+            maxDepth = qMax(maxDepth, depth);
+            waitMs(30);  // three intervals of pumping
+            --depth;
+        });
+        waitMs(200);
+        timer.setEnabled(false);
+        QVERIFY(runs >= 2);
+        QCOMPARE(maxDepth, 1);
+    }
+
+    void timerWithoutHandlerOrIntervalStartsNothing()
+    {
+        TimerObject timer;
+        timer.setInterval(0);
+        timer.setEnabled(true);
+        QVERIFY(!timer.isRunning());
+        timer.setHandler([](qint32) {});
+        QVERIFY(!timer.isRunning());  // 0 ms fires nothing
+        timer.setInterval(-5);
+        QVERIFY(!timer.isRunning());
+        timer.setInterval(20);
+        QVERIFY(timer.isRunning());
+    }
+
+    void settingsStoreRoundTripsValuesWithCommas()
+    {
+        testsupport::TestEnvironment env;
+        QCOMPARE(GetSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k"),
+                            QStringLiteral("def")),
+                 QStringLiteral("def"));
+        QVERIFY(SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k"),
+                            QStringLiteral("9600,N,8,1")));
+        QCOMPARE(GetSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k")),
+                 QStringLiteral("9600,N,8,1"));
+        QCOMPARE(GetAllSettings(QStringLiteral("Panelcast"), QStringLiteral("S")).size(), 1);
+        QVERIFY(DeleteSetting(QStringLiteral("Panelcast"), QStringLiteral("S")));
+        QVERIFY(GetAllSettings(QStringLiteral("Panelcast"), QStringLiteral("S")).isEmpty());
+    }
+
+    void portMapTakesSettingsEntries()
+    {
+        testsupport::TestEnvironment env;
+        SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM7"),
+                    QStringLiteral("/dev/pts/7"));
+        SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM2"),
+                    QStringLiteral("/dev/pts/2"));
+        SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("bogus"),
+                    QStringLiteral("/dev/null"));
+        const auto map = serialPortMap();
+        QCOMPARE(map.size(), 2);
+        QCOMPARE(map[0].number, 2);
+        QCOMPARE(map[1].devicePath, QStringLiteral("/dev/pts/7"));
+        QCOMPARE(serialDevicePath(7), QStringLiteral("/dev/pts/7"));
+        QVERIFY(serialDevicePath(3).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstPlatform)
+#include "tst_platform.moc"
