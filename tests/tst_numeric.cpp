@@ -136,6 +136,19 @@ private Q_SLOTS:
         QVERIFY2(same(vb::Val(text), value), qPrintable(QString::number(vb::Val(text), 'g', 17)));
     }
 
+    // Single-precision values print their own 7 digits, not the double's 15.
+    void floatsShowSevenDigits()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(vb::Str(2.8f), QStringLiteral(" 2.8"));
+        QCOMPARE(vb::Str(-0.1f), QStringLiteral("-.1"));
+        QCOMPARE(vb::GeneralNumber(2.8f), QStringLiteral("2,8"));
+        QCOMPARE(vb::Format(2.675f, QStringLiteral("0.00")), QStringLiteral("2,68"));
+        QCOMPARE(vb::Str(2.8), QStringLiteral(" 2.8"));
+        QCOMPARE(vb::Str(qint16(-7)), QStringLiteral("-7"));
+        QCOMPARE(vb::Format(12, QStringLiteral("00.00")), QStringLiteral("12,00"));
+    }
+
     void valOverflowIsNoNumber()
     {
         QVERIFY(!vb::TryVal(QStringLiteral("1e400")).has_value());
@@ -272,6 +285,8 @@ private Q_SLOTS:
         rowIn("de_DE", "point is grouping", QStringLiteral("1.5"), true, 15.0);
         rowIn("de_DE", "point alone leads", QStringLiteral(".5"), true, 5.0);
         rowIn("de_DE", "grouped", QStringLiteral("-1.234,5"), true, -1234.5);
+        rowIn("fr_FR", "point is no mark", QStringLiteral("1.5"), false, 0.0);
+        rowIn("fr_FR", "decimal comma", QStringLiteral("-1,5"), true, -1.5);
         rowIn("sv_SE", "unicode minus", QStringLiteral("\u22121,5"), true, -1.5);
     }
     void localeNumber()
