@@ -120,6 +120,7 @@ private Q_SLOTS:
         rowInBothLocales("empty", QString(), 0.0);
         rowInBothLocales("lone sign", QStringLiteral("-"), 0.0);
         rowInBothLocales("leading point", QStringLiteral("-.5"), -0.5);
+        rowInBothLocales("trailing point", QStringLiteral("5."), 5.0);
         rowInBothLocales("second point ends", QStringLiteral("1.2.3"), 1.2);
         rowInBothLocales("exponent without digits", QStringLiteral("1e"), 1.0);
         rowInBothLocales("unit ends", QStringLiteral("12.5 kHz"), 12.5);
@@ -274,6 +275,7 @@ private Q_SLOTS:
         rowIn("en_US", "leading point", QStringLiteral("-.5"), true, -0.5);
         rowIn("en_US", "exponent", QStringLiteral("1e3"), true, 1000.0);
         rowIn("en_US", "signed exponent", QStringLiteral("+2.5E-3"), true, 0.0025);
+        rowIn("en_US", "trailing point", QStringLiteral("5."), true, 5.0);
         rowIn("en_US", "two points", QStringLiteral("1.5.2"), false, 0.0);
         rowIn("en_US", "unit", QStringLiteral("12 s"), false, 0.0);
         rowIn("en_US", "percent", QStringLiteral("50%"), false, 0.0);
