@@ -4,15 +4,13 @@
 #include "link/common/cRegistry.h"
 #include "platform/registrystore.h"
 #include "platform/settingsstore.h"
+#include "tests/support/ptypair.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QTest>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 using testsupport::describe;
 namespace reg = platform::registry;
@@ -22,28 +20,6 @@ namespace {
 const QString kKey = QStringLiteral("SOFTWARE\\Valdane\\Panelcast");
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
-
-// A pseudo-terminal whose device path stands in for a serial adapter.
-class PseudoTerminal {
-public:
-    PseudoTerminal() : m_fd(posix_openpt(O_RDWR | O_NOCTTY))
-    {
-        if (m_fd >= 0 && grantpt(m_fd) == 0 && unlockpt(m_fd) == 0)
-            m_path = QString::fromLocal8Bit(ptsname(m_fd));
-    }
-    ~PseudoTerminal()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-    QString path() const { return m_path; }
-
-private:
-    int m_fd;
-    QString m_path;
-};
 
 cRegistry place(qint32 root, const QString& section, const QString& value = QString(), qint32 type = 0)
 {
@@ -312,13 +288,9 @@ private Q_SLOTS:
 
     void serialCommFromPortMap()
     {
-        PseudoTerminal a;
-        PseudoTerminal b;
-        QVERIFY(!a.path().isEmpty() && !b.path().isEmpty());
-        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM7"),
-                              a.path());
-        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM3"),
-                              b.path());
+        testsupport::PortMapFixture a(7);
+        testsupport::PortMapFixture b(3);
+        QVERIFY(a.isValid() && b.isValid());
 
         // The calling order of the port listing.
         cRegistry r = place(cRegistry::HKEY_LOCAL_MACHINE, QStringLiteral("HARDWARE\\DEVICEMAP\\SERIALCOMM"));
@@ -326,7 +298,7 @@ private Q_SLOTS:
         qint32 count = 0;
         QVERIFY(r.EnumerateValues(names, count));
         QCOMPARE(count, 2);
-        QCOMPARE(names, QStringList({b.path(), a.path()}));
+        QCOMPARE(names, QStringList({b.pty().slavePath(), a.pty().slavePath()}));
         QStringList ports;
         for (const QString& name : names) {
             r.setValueKey(name);

@@ -1,5 +1,6 @@
 #include "link/common/cRegistry.h"
 
+#include "link/common/VbRuntime.h"
 #include "platform/registrystore.h"
 
 #include <QCoreApplication>
@@ -33,17 +34,6 @@ bool holdsReference(const QString& text)
 {
     const qsizetype first = text.indexOf(QLatin1Char('%'));
     return first >= 0 && text.indexOf(QLatin1Char('%'), first + 2) >= 0;
-}
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0;
-    qsizetype b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
 }
 
 }  // namespace
@@ -226,7 +216,7 @@ void cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sCl
                                      bool bSupportInstall, const QString& sInstallMenuText,
                                      qint32 lDefaultIconIndex)
 {
-    QString path = trimBlanks(sExePath);
+    QString path = vb::Trim(sExePath);
     if (!path.startsWith(QLatin1Char('"')))
         path.prepend(QLatin1Char('"'));
     if (!path.endsWith(QLatin1Char('"')))
