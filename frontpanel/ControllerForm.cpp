@@ -6,10 +6,11 @@
 #include "platform/keycodes.h"
 #include "platform/lockablecombobox.h"
 #include "platform/timerlib.h"
+#include "services/HelpContextIds.h"
+#include "services/HelpKeyFilter.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -59,8 +60,9 @@ void ControllerForm::connectHandlers()
     connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
     connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
     UpNow->setHandler([this](qint32) { UpNow_Timer(); });
+    auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
     for (QWidget* w : helpKeyControls())
-        w->installEventFilter(this);
+        help->watch(w);
     // Its window comes later.
     cmdSpecial->setEnabled(false);
 }
@@ -78,23 +80,10 @@ QList<QWidget*> ControllerForm::helpKeyControls() const
     return list;
 }
 
-bool ControllerForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Each press starts a viewer, so a held key must not start many.
-        if (platform::keyCodeOf(*key) == platform::KeyF1 && !key->isAutoRepeat()) {
-            ShowHelpTopic(HelpTopicFrontPanel);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void ControllerForm::CWGraph1_KeyDown(int keyCode, int /*shift*/)
 {
     if (keyCode == platform::KeyF1)
-        ShowHelpTopic(HelpTopicFrontPanel);
+        ShowHelpTopic(HelpContextIds::FrontPanel);
 }
 
 void ControllerForm::SetSoftButtonsColor(int index)

@@ -53,9 +53,6 @@ struct FrontPanelLinkHooks {
 class ControllerForm : public QMainWindow, public ControllerFormState {
     Q_OBJECT
 public:
-    static constexpr qint32 HelpTopicFrontPanel = 2111;
-    static constexpr qint32 HelpTopicContents = 1110;
-
     explicit ControllerForm(QWidget* parent = nullptr);
     ~ControllerForm() override;
 
@@ -221,13 +218,12 @@ public:
     QAction* HelpHelp = nullptr;
     QAction* About = nullptr;
 
-    // The controls whose F1 opens the front panel's help topic (the graph
-    // answers through its own key-down event).
+    // The controls whose F1 opens the front panel's help topic, a soft key
+    // for each index (the graph answers through its own key-down event).
     QList<QWidget*> helpKeyControls() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

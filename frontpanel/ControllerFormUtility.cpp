@@ -7,6 +7,8 @@
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/waits.h"
+#include "services/HelpContextIds.h"
+#include "services/HelpFile.h"
 #include "services/RoboHelp_CSH.h"
 
 #include <QAction>
@@ -18,7 +20,6 @@
 #include <QPushButton>
 
 namespace {
-const char kHelpFile[] = "PanelcastHelp.chm";
 const char kStartupEntry[] = "Panelcast.desktop";
 
 // One restore for every set, on every path out.
@@ -35,14 +36,13 @@ void openHelp(QWidget* owner, qint32 contextId)
     RoboHelp_CSH launcher;
     qint32 command = RoboHelp_CSH::HH_HELP_CONTEXT;
     // Failures of the help viewer are not reported.
-    launcher.RH_ShowHelp(owner, QDir(platform::programFolder()).filePath(QLatin1String(kHelpFile)),
-                         command, contextId);
+    launcher.RH_ShowHelp(owner, HelpFile::PanelcastHelpFile(), command, contextId);
 }
 }  // namespace
 
 void ControllerForm::ShowHelpTopic(qint32 contextId) { openHelp(this, contextId); }
 
-void ControllerForm::HelpHelp_Click() { openHelp(nullptr, HelpTopicContents); }
+void ControllerForm::HelpHelp_Click() { openHelp(nullptr, HelpContextIds::FrontPanelHelpMenu); }
 
 void ControllerForm::About_Click()
 {

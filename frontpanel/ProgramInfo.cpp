@@ -41,10 +41,16 @@ void restoreProgramVersion() { versionOverride().reset(); }
 
 QString commandLineUpper()
 {
+    if (argsOverride())
+        return argsOverride()->join(QLatin1Char(' ')).toUpper();
+    return commandWordsOf(QCoreApplication::arguments());
+}
+
+QString commandWordsOf(const QStringList& argv)
+{
     // The program's own path stays out: an install folder named "...server..."
     // must not switch server mode on.
-    const QStringList args = argsOverride() ? *argsOverride() : QCoreApplication::arguments().mid(1);
-    return args.join(QLatin1Char(' ')).toUpper();
+    return argv.mid(1).join(QLatin1Char(' ')).toUpper();
 }
 
 void setCommandLineArguments(const QStringList& args) { argsOverride() = args; }

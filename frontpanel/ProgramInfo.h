@@ -20,6 +20,8 @@ void restoreProgramVersion();
 // The command line without the program's path, words joined by blanks and
 // upper-cased, as the start-up searches it.
 QString commandLineUpper();
+// The same from a full argument list whose first entry is the program.
+QString commandWordsOf(const QStringList& argv);
 // Replaces the arguments (without the program path); restoreCommandLine
 // goes back to the process's own.
 void setCommandLineArguments(const QStringList& args);
