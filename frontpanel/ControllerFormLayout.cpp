@@ -229,6 +229,7 @@ QWidget* ControllerForm::buildKeyColumn()
         mg->addWidget(modeChecks[i], i, 0);
         mg->addWidget(modeKeys[i], i, 1);
     }
+    mg->setColumnStretch(1, 1);
     ResetButton = button("ResetButton", QStringLiteral("PRESET"));
     mg->addWidget(ResetButton, int(modeKeys.size()), 1);
     v->addWidget(modes);

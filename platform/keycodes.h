@@ -3,6 +3,7 @@
 // them: F1 is 112, Return 13, letters their upper-case code; shift state
 // bits are Shift 1, Ctrl 2, Alt 4.
 #include <QtGlobal>
+#include <qnamespace.h>
 
 class QKeyEvent;
 

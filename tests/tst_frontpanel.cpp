@@ -11,6 +11,7 @@
 #include "platform/backcolor.h"
 #include "platform/formregistry.h"
 #include "platform/formsdate.h"
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"
@@ -533,8 +534,9 @@ private Q_SLOTS:
         f.UtilityTrouble->trigger();
         QCOMPARE(rec.boxes().size(), 1);
         QCOMPARE(rec.boxes()[0].buttons, MsgButtons::OK);
-        QCOMPARE(rec.boxes()[0].title, QString());
-        QVERIFY(!rec.boxes()[0].text.isEmpty());
+        // No title of its own: the frame shows the program's default title.
+        QCOMPARE(rec.boxes()[0].title, platform::defaultMessageBoxTitle());
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("Path not found"));
     }
 
     void echobenchStartsAsSeparateProcess()
