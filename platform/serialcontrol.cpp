@@ -1,6 +1,6 @@
 #include "platform/serialcontrol.h"
 
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialportmap.h"
 
 #include <QLoggingCategory>
@@ -10,6 +10,8 @@
 
 namespace platform {
 namespace {
+
+const QString kSource = QStringLiteral("SerialControl");
 
 Q_LOGGING_CATEGORY(lcSerial, "panelcast.serial")
 
@@ -32,16 +34,16 @@ SerialControl::~SerialControl() { closePort(); }
 void SerialControl::setCommPort(int port)
 {
     if (port < 1 || port > 16383)
-        throw RuntimeFailure(QStringLiteral("Invalid Port Number"), kInvalidPortNumber);
+        throw AppError(kInvalidPortNumber, kSource, QStringLiteral("Invalid Port Number"));
     if (PortOpen())
-        throw RuntimeFailure(QStringLiteral("Port already open"), kPortAlreadyOpen);
+        throw AppError(kPortAlreadyOpen, kSource, QStringLiteral("Port already open"));
     m_commPort = port;
 }
 
 void SerialControl::setSettings(const QString& settings)
 {
     const QStringList parts = settings.trimmed().split(QLatin1Char(','));
-    auto invalid = [] { return RuntimeFailure(QStringLiteral("Invalid property value"), kInvalidPropertyValue); };
+    auto invalid = [] { return AppError(kInvalidPropertyValue, kSource, QStringLiteral("Invalid property value")); };
     if (parts.size() != 4)
         throw invalid();
     bool ok = false;
@@ -105,7 +107,7 @@ void SerialControl::setRTSEnable(bool on)
 void SerialControl::setHandshaking(int mode)
 {
     if (mode < comNone || mode > comRTSXOnXOff)
-        throw RuntimeFailure(QStringLiteral("Invalid property value"), kInvalidPropertyValue);
+        throw AppError(kInvalidPropertyValue, kSource, QStringLiteral("Invalid property value"));
     m_handshaking = mode;
     if (PortOpen())
         applyHandshaking();
@@ -114,7 +116,7 @@ void SerialControl::setHandshaking(int mode)
 void SerialControl::setInputMode(int mode)
 {
     if (mode != comInputModeText && mode != comInputModeBinary)
-        throw RuntimeFailure(QStringLiteral("Invalid property value"), kInvalidPropertyValue);
+        throw AppError(kInvalidPropertyValue, kSource, QStringLiteral("Invalid property value"));
     m_inputMode = mode;
 }
 
@@ -129,17 +131,17 @@ void SerialControl::setPortOpen(bool open)
         return;
     }
     if (PortOpen())
-        throw RuntimeFailure(QStringLiteral("Port already open"), kPortAlreadyOpen);
+        throw AppError(kPortAlreadyOpen, kSource, QStringLiteral("Port already open"));
 
     const QString path = serialDevicePath(m_commPort);
     if (path.isEmpty())
-        throw RuntimeFailure(QStringLiteral("Invalid Port Number"), kInvalidPortNumber);
+        throw AppError(kInvalidPortNumber, kSource, QStringLiteral("Invalid Port Number"));
 
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
     if (!port->open(QIODevice::ReadWrite)) {
         const QString why = port->errorString();
-        throw RuntimeFailure(QStringLiteral("Could not open %1: %2").arg(path, why), kPortOpenFailed);
+        throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not open %1: %2").arg(path, why));
     }
     m_port = std::move(port);
     m_path = path;
@@ -164,7 +166,7 @@ void SerialControl::applySettings()
     if (!ok) {
         const QString why = m_port->errorString();
         m_port->clearError();
-        throw RuntimeFailure(QStringLiteral("Could not set the line settings: %1").arg(why), kPortOpenFailed);
+        throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not set the line settings: %1").arg(why));
     }
 }
 
@@ -178,18 +180,18 @@ void SerialControl::applyHandshaking()
     if (!m_port->setFlowControl(flow)) {
         const QString why = m_port->errorString();
         m_port->clearError();
-        throw RuntimeFailure(QStringLiteral("Could not set the handshaking: %1").arg(why), kPortOpenFailed);
+        throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not set the handshaking: %1").arg(why));
     }
     if (m_handshaking == comRTSXOnXOff) {
         // Qt offers one flow control at a time; the device set-up wants both.
         termios tio{};
         const int fd = static_cast<int>(m_port->handle());
         if (::tcgetattr(fd, &tio) != 0)
-            throw RuntimeFailure(QStringLiteral("Could not set the handshaking"), kPortOpenFailed);
+            throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not set the handshaking"));
         tio.c_cflag |= CRTSCTS;
         tio.c_iflag |= IXON | IXOFF;
         if (::tcsetattr(fd, TCSANOW, &tio) != 0)
-            throw RuntimeFailure(QStringLiteral("Could not set the handshaking"), kPortOpenFailed);
+            throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not set the handshaking"));
     }
 }
 
@@ -231,7 +233,7 @@ void SerialControl::pollDevice()
 QByteArray SerialControl::InputBytes()
 {
     if (!PortOpen())
-        throw RuntimeFailure(QStringLiteral("Operation valid only when the port is open"), kPortNotOpen);
+        throw AppError(kPortNotOpen, kSource, QStringLiteral("Operation valid only when the port is open"));
     pollDevice();
     if (!m_port)
         return {};
@@ -253,12 +255,12 @@ void SerialControl::setOutput(const QString& text) { setOutput(text.toLatin1());
 void SerialControl::setOutput(const QByteArray& bytes)
 {
     if (!PortOpen())
-        throw RuntimeFailure(QStringLiteral("Operation valid only when the port is open"), kPortNotOpen);
+        throw AppError(kPortNotOpen, kSource, QStringLiteral("Operation valid only when the port is open"));
     if (!bytes.isEmpty()) {
         if (m_port->write(bytes) != bytes.size()) {
             const QString why = m_port->errorString();
             m_port->clearError();
-            throw RuntimeFailure(QStringLiteral("Write failed: %1").arg(why), kWriteTimeout);
+            throw AppError(kWriteTimeout, kSource, QStringLiteral("Write failed: %1").arg(why));
         }
         // Callers sleep or poll right after a send without pumping events, so
         // the bytes must leave now, not when the event loop next runs.
@@ -266,7 +268,7 @@ void SerialControl::setOutput(const QByteArray& bytes)
             if (!m_port->waitForBytesWritten(kOutputTimeoutMs)) {
                 if (m_port && m_port->bytesToWrite() == 0)
                     break;
-                throw RuntimeFailure(QStringLiteral("Write timed out"), kWriteTimeout);
+                throw AppError(kWriteTimeout, kSource, QStringLiteral("Write timed out"));
             }
         }
         if (m_port && m_port->error() == QSerialPort::TimeoutError)

@@ -6,7 +6,7 @@
 //
 // Properties are set before PortOpen unless noted. Failures (opening a
 // missing or busy device, Input on a closed port, a bad Settings text) throw
-// platform::RuntimeFailure. OnComm is raised on the window thread from the
+// platform::AppError. OnComm is raised on the window thread from the
 // event loop, never from inside Input or Output, so a caller that polls
 // without pumping events never sees its handler run meanwhile.
 // GUI thread only; milliseconds where a time is given.

@@ -1,6 +1,6 @@
 #include "platform/socketcontrol.h"
 
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 
 #include <QHostInfo>
 #include <QMetaObject>
@@ -11,17 +11,17 @@
 namespace platform {
 namespace {
 
+const QString kSource = QStringLiteral("SocketControl");
+
 constexpr int kInvalidArgument = 40014;
 constexpr int kWrongState = 40006;
 constexpr int kAddressInUse = 10048;
 constexpr int kNotConnected = 10057;
 constexpr int kUnsupportedProtocol = 10043;
 
-RuntimeFailure wrongState()
+AppError wrongState()
 {
-    return RuntimeFailure(
-        QStringLiteral("Wrong protocol or connection state for the requested transaction or request"),
-        kWrongState);
+    return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ SocketControl::~SocketControl()
 void SocketControl::setProtocol(int protocol)
 {
     if (protocol != sckTCPProtocol)
-        throw RuntimeFailure(QStringLiteral("Protocol not supported"), kUnsupportedProtocol);
+        throw AppError(kUnsupportedProtocol, kSource, QStringLiteral("Protocol not supported"));
     m_protocol = protocol;
 }
 
@@ -53,14 +53,14 @@ int SocketControl::RemotePort() const
 void SocketControl::setRemotePort(int port)
 {
     if (port < 0 || port > 65535)
-        throw RuntimeFailure(QStringLiteral("Invalid argument"), kInvalidArgument);
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
     m_remotePort = port;
 }
 
 void SocketControl::setLocalPort(int port)
 {
     if (port < 0 || port > 65535)
-        throw RuntimeFailure(QStringLiteral("Invalid argument"), kInvalidArgument);
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
     if (m_state != sckClosed)
         throw wrongState();
     m_localPort = port;
@@ -94,8 +94,7 @@ void SocketControl::Listen(const QHostAddress& address)
         const bool inUse = server->serverError() == QAbstractSocket::AddressInUseError;
         const QString why = server->errorString();
         delete server;
-        throw RuntimeFailure(inUse ? QStringLiteral("Address in use") : why,
-                             inUse ? kAddressInUse : kWrongState);
+        throw AppError(inUse ? kAddressInUse : kWrongState, kSource, inUse ? QStringLiteral("Address in use") : why);
     }
     connect(server, &QTcpServer::newConnection, this, &SocketControl::onNewConnection);
     m_server = server;
@@ -132,7 +131,7 @@ void SocketControl::onNewConnection()
 void SocketControl::Accept(int requestID)
 {
     if (!m_parked.contains(requestID))
-        throw RuntimeFailure(QStringLiteral("Invalid argument"), kInvalidArgument);
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
     if (m_state == sckListening) {
         m_server->disconnect(this);
         m_server->close();
@@ -292,7 +291,7 @@ QByteArray SocketControl::GetData()
     if (m_socket && m_socket->bytesAvailable() > 0)
         return m_socket->readAll();
     if (m_state != sckConnected)
-        throw RuntimeFailure(QStringLiteral("Socket is not connected"), kNotConnected);
+        throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
     return {};
 }
 
@@ -301,9 +300,9 @@ void SocketControl::SendData(const QString& text) { SendData(text.toLatin1()); }
 void SocketControl::SendData(const QByteArray& bytes)
 {
     if (m_state != sckConnected || !m_socket)
-        throw RuntimeFailure(QStringLiteral("Socket is not connected"), kNotConnected);
+        throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
     if (m_socket->write(bytes) != bytes.size())
-        throw RuntimeFailure(m_socket->errorString(), kNotConnected);
+        throw AppError(kNotConnected, kSource, m_socket->errorString());
     m_socket->flush();
 }
 

@@ -10,7 +10,7 @@
 // Events (DataArrival, ConnectionRequest, CloseEvent) are raised on the
 // window thread from the event loop, never from inside PeekData or GetData.
 // CloseEvent means the peer closed the connection; this side's own Close
-// raises none. Failures throw platform::RuntimeFailure.
+// raises none. Failures throw platform::AppError.
 // Text is one character per byte (Latin-1). GUI thread only.
 //
 // Example (a relay accepting one client on the same control):

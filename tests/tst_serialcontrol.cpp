@@ -1,5 +1,5 @@
 // The serial-port control on a real pseudo-terminal pair.
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"
 #include "platform/waits.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, settings);
         SerialControl port;
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, port.setSettings(settings));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, port.setSettings(settings));
     }
 
     void failedOpensRaiseAndLeaveThePortClosed()
@@ -88,25 +88,25 @@ private Q_SLOTS:
         QVERIFY(com.isValid());
         SerialControl unmapped;
         unmapped.setCommPort(9);
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, unmapped.setPortOpen(true));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, unmapped.setPortOpen(true));
         QVERIFY(!unmapped.PortOpen());
 
         platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"),
                               QStringLiteral("COM8"), QStringLiteral("/dev/does-not-exist-ttyX"));
         SerialControl missing;
         missing.setCommPort(8);
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, missing.setPortOpen(true));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, missing.setPortOpen(true));
         QVERIFY(!missing.PortOpen());
 
         SerialControl first;
         openAt(first, 4, QStringLiteral("19200,N,8,1"));
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, first.setPortOpen(true));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, first.setPortOpen(true));
         QVERIFY(first.PortOpen());
         SerialControl second;
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, openAt(second, 4, QStringLiteral("19200,N,8,1")));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, openAt(second, 4, QStringLiteral("19200,N,8,1")));
         QVERIFY(!second.PortOpen());
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, second.InputBytes());
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, second.setOutput(QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, second.InputBytes());
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, second.setOutput(QStringLiteral("x")));
     }
 
     void outputLeavesAtOnceAndInputSeesHeldBytesWithoutEvents_data()

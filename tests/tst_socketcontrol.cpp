@@ -1,5 +1,5 @@
 // The socket control over loopback TCP.
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(waitState(sock, SocketControl::sckError));
         platform::waitMs(100);
         QCOMPARE(sock.State(), SocketControl::sckError);
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, sock.SendData(QByteArray("x")));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, sock.SendData(QByteArray("x")));
         sock.Close();
         QCOMPARE(sock.State(), SocketControl::sckClosed);
     }
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QCOMPARE(sock.State(), SocketControl::sckClosing);
         QCOMPARE(ev.closes, 1);
         QCOMPARE(sock.GetData(), QByteArray("last"));
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, sock.GetData());
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, sock.SendData(QByteArray("x")));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, sock.GetData());
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, sock.SendData(QByteArray("x")));
         sock.Close();
         QCOMPARE(sock.State(), SocketControl::sckClosed);
         QCOMPARE(ev.closes, 1);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(sock.State(), SocketControl::sckListening);
         const int port = sock.LocalPort();
         QVERIFY(port > 0);
-        QVERIFY_THROWS_EXCEPTION(platform::RuntimeFailure, sock.SendData(QByteArray("x")));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, sock.SendData(QByteArray("x")));
 
         QList<int> requests;
         QString requesterIp;
@@ -215,7 +215,7 @@ private Q_SLOTS:
         try {
             sock.Listen();
             QFAIL("no failure");
-        } catch (const platform::RuntimeFailure& f) {
+        } catch (const platform::AppError& f) {
             QCOMPARE(f.number(), 10048);
         }
         QCOMPARE(sock.State(), SocketControl::sckClosed);
