@@ -140,7 +140,7 @@ private:
     void CloseSerialLink();
     bool SendOverSerial(const QByteArray& bytes);
 
-    std::unique_ptr<TCPConnectionForm> m_tcpForm;
+    TCPConnectionForm* m_tcpForm = nullptr;
     Form1* m_form1 = nullptr;
     ExitHandler m_exit;
 };
