@@ -1,6 +1,8 @@
 // Profile-file engine and typed INI access: defaults, type samples, values
 // that hold commas, byte-exact writes and locale-free numbers.
 #include "link/common/INIIO.h"
+#include "link/common/StringOp.h"
+#include "platform/programfolder.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
@@ -121,6 +123,8 @@ private Q_SLOTS:
         QTest::newRow("lone quote stays") << "en_US" << dev << "GSM Modem" << "Half" << none << none
                                           << t("\"open");
 
+        QTest::newRow("key before any section") << "en_US" << QByteArray("A=1\r\n[S]\r\nB=2\r\n") << "S" << "A"
+                                                << none << none << t(" 1");
         QTest::newRow("LF ends") << "en_US" << QByteArray("[S]\nA=1\nB=2\n") << "S" << "B" << none << none
                                  << t("2");
         QTest::newRow("CR ends") << "en_US" << QByteArray("[S]\rA=1\rB=2") << "S" << "B" << none << none
@@ -183,10 +187,12 @@ private Q_SLOTS:
         // The 3-D graph window reads its numbers back as text.
         const TaggedValue back = INIIO::ReadINIValue(path, QStringLiteral("axes"), QStringLiteral("xmin"), 0.0);
         QCOMPARE(describe(back), describe(text));
-        if (TaggedText::isNumber(value))
-            QCOMPARE(std::get<QString>(back).toDouble(), QString::number(TaggedText::toDouble(value), 'G',
-                                                                         std::holds_alternative<float>(value) ? 7 : 15)
-                                                             .toDouble());
+        // Each number reads back equal, at the width it was written in.
+        const double read = StringOp::ParseDouble(std::get<QString>(back));
+        if (const auto* f = std::get_if<float>(&value))
+            QCOMPARE(float(read), *f);
+        else if (TaggedText::isNumber(value))
+            QCOMPARE(read, TaggedText::toDouble(value));
     }
 
     void writeKeepsEveryOtherByte_data()
@@ -266,6 +272,23 @@ private Q_SLOTS:
         v = true;
         INIIO::INIValue(path, QStringLiteral("S"), QStringLiteral("flag"), v, 2);
         QCOMPARE(readBytes(path), QByteArray("[S]\r\nk=4.5\r\nflag=1\r\n"));
+    }
+
+    void graphFileMovesOutOfAnUnwritableProgramFolder()
+    {
+        const QString name = QStringLiteral("3dgraph.ini");
+        QCOMPARE(platform::writableProgramFilePath(name), QDir(m_env->programFolder()).filePath(name));
+
+        // A program folder below a file can never be written, whatever the rights.
+        const QString blocker = m_env->writeProgramFile(QStringLiteral("blocker"), "x");
+        platform::setProgramFolder(QDir(blocker).filePath(QStringLiteral("bin")));
+        QDir(m_env->settingsFolder()).removeRecursively();
+        const QString path = platform::writableProgramFilePath(name);
+        QCOMPARE(path, QDir(m_env->settingsFolder()).filePath(name));
+        INIIO::WriteINIValue(path, QStringLiteral("Axes"), QStringLiteral("YMax"), -20.5);
+        QCOMPARE(describe(INIIO::ReadINIValue(platform::writableProgramFilePath(name), QStringLiteral("Axes"),
+                                              QStringLiteral("YMax"))),
+                 describe(QStringLiteral("-20.5")));
     }
 
     void unwritablePlaceIsSilent()

@@ -120,6 +120,7 @@ private Q_SLOTS:
         rowInBothLocales("empty", QString(), 0.0);
         rowInBothLocales("lone sign", QStringLiteral("-"), 0.0);
         rowInBothLocales("leading point", QStringLiteral("-.5"), -0.5);
+        rowInBothLocales("trailing point", QStringLiteral("5."), 5.0);
         rowInBothLocales("second point ends", QStringLiteral("1.2.3"), 1.2);
         rowInBothLocales("exponent without digits", QStringLiteral("1e"), 1.0);
         rowInBothLocales("unit ends", QStringLiteral("12.5 kHz"), 12.5);
@@ -134,6 +135,19 @@ private Q_SLOTS:
         QFETCH(double, value);
         QLocale::setDefault(QLocale(locale));
         QVERIFY2(same(vb::Val(text), value), qPrintable(QString::number(vb::Val(text), 'g', 17)));
+    }
+
+    // Single-precision values print their own 7 digits, not the double's 15.
+    void floatsShowSevenDigits()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(vb::Str(2.8f), QStringLiteral(" 2.8"));
+        QCOMPARE(vb::Str(-0.1f), QStringLiteral("-.1"));
+        QCOMPARE(vb::GeneralNumber(2.8f), QStringLiteral("2,8"));
+        QCOMPARE(vb::Format(2.675f, QStringLiteral("0.00")), QStringLiteral("2,68"));
+        QCOMPARE(vb::Str(2.8), QStringLiteral(" 2.8"));
+        QCOMPARE(vb::Str(qint16(-7)), QStringLiteral("-7"));
+        QCOMPARE(vb::Format(12, QStringLiteral("00.00")), QStringLiteral("12,00"));
     }
 
     void valOverflowIsNoNumber()
@@ -261,6 +275,7 @@ private Q_SLOTS:
         rowIn("en_US", "leading point", QStringLiteral("-.5"), true, -0.5);
         rowIn("en_US", "exponent", QStringLiteral("1e3"), true, 1000.0);
         rowIn("en_US", "signed exponent", QStringLiteral("+2.5E-3"), true, 0.0025);
+        rowIn("en_US", "trailing point", QStringLiteral("5."), true, 5.0);
         rowIn("en_US", "two points", QStringLiteral("1.5.2"), false, 0.0);
         rowIn("en_US", "unit", QStringLiteral("12 s"), false, 0.0);
         rowIn("en_US", "percent", QStringLiteral("50%"), false, 0.0);
@@ -272,6 +287,8 @@ private Q_SLOTS:
         rowIn("de_DE", "point is grouping", QStringLiteral("1.5"), true, 15.0);
         rowIn("de_DE", "point alone leads", QStringLiteral(".5"), true, 5.0);
         rowIn("de_DE", "grouped", QStringLiteral("-1.234,5"), true, -1234.5);
+        rowIn("fr_FR", "point is no mark", QStringLiteral("1.5"), false, 0.0);
+        rowIn("fr_FR", "decimal comma", QStringLiteral("-1,5"), true, -1.5);
         rowIn("sv_SE", "unicode minus", QStringLiteral("\u22121,5"), true, -1.5);
     }
     void localeNumber()

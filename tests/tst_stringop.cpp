@@ -69,6 +69,7 @@ private Q_SLOTS:
     {
         QCOMPARE(StringOp::TrimVar(-325), QStringLiteral("-325"));
         QCOMPARE(StringOp::TrimVar(qint16(7)), QStringLiteral("7"));
+        QCOMPARE(StringOp::TrimVar(2.8f), QStringLiteral("2.8"));
         // Only blanks go; a text is not read as a number.
         QCOMPARE(StringOp::TrimVar(QStringLiteral("  0.50 \t ")), QStringLiteral("0.50 \t"));
     }

@@ -6,6 +6,8 @@ namespace StringOp {
 
 QString TrimVar(double value) { return vb::Trim(vb::Str(value)); }
 
+QString TrimVar(float value) { return vb::Trim(vb::Str(value)); }
+
 QString TrimVar(const QString& text) { return vb::Trim(text); }
 
 QString PadString(const QString& text, int width, int alignment, const QString& pad)

@@ -27,6 +27,7 @@ enum ConvertKind : int {
 // A number as its standard decimal text without the blank ('.5', '-3',
 // '1E-05'); a text with its outer blanks removed.
 QString TrimVar(double value);
+QString TrimVar(float value);
 QString TrimVar(const QString& text);
 template <typename T>
     requires std::integral<T> && (!std::same_as<T, bool>)

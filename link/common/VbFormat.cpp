@@ -37,19 +37,20 @@ PatternShape shapeOf(const QString& pattern)
     return shape;
 }
 
-// |value| as up to 15 significant digits: value = 0.d1d2d3... * 10^pointPos.
+// |value| as up to `significant` digits: value = 0.d1d2d3... * 10^pointPos.
 struct Digits {
     std::string digits;
     int pointPos = 0;
 };
 
-Digits digitsOf(double magnitude)
+Digits digitsOf(double magnitude, int significant)
 {
     Digits d;
     if (magnitude == 0)
         return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                    significant - 1);
     const std::string text(buf, res.ptr);
     const auto e = text.find('e');
     for (size_t i = 0; i < e; ++i)
@@ -102,14 +103,10 @@ char digitAt(const Digits& d, long index)
     return d.digits[size_t(index)];
 }
 
-}  // namespace
-
-QString Format(double value, const QString& pattern)
+QString formatDigits(double value, const QString& pattern, int significant)
 {
-    if (pattern.isEmpty() || !std::isfinite(value))
-        return GeneralNumber(value);
     const PatternShape shape = shapeOf(pattern);
-    Digits d = digitsOf(std::fabs(value));
+    Digits d = digitsOf(std::fabs(value), significant);
     roundHalfUp(d, shape.maxDecimals);
 
     QString integerPart;
@@ -131,6 +128,22 @@ QString Format(double value, const QString& pattern)
     if (value < 0 && !d.digits.empty())
         text.prepend(u'-');
     return text;
+}
+
+}  // namespace
+
+QString Format(double value, const QString& pattern)
+{
+    if (pattern.isEmpty() || !std::isfinite(value))
+        return GeneralNumber(value);
+    return formatDigits(value, pattern, 15);
+}
+
+QString Format(float value, const QString& pattern)
+{
+    if (pattern.isEmpty() || !std::isfinite(value))
+        return GeneralNumber(value);
+    return formatDigits(value, pattern, 7);
 }
 
 }  // namespace vb

@@ -121,11 +121,18 @@ std::optional<double> TryVal(const QString& text)
 
 double Val(const QString& text) { return TryVal(text).value_or(0.0); }
 
-QString Str(double value)
+namespace {
+// 'G' with the given significant digits is the "%.nG" text in every locale:
+// exponent form below 1E-4 and from 1E+n.
+QString cForm(double value, int significant)
 {
     if (value == 0)
         value = 0;  // -0 is written as 0
-    QString text = QString::number(value, 'G', 15);
+    return QString::number(value, 'G', significant);
+}
+
+QString standardText(QString text)
+{
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0.")))
@@ -135,16 +142,16 @@ QString Str(double value)
     return text;
 }
 
-QString GeneralNumber(double value)
-{
-    if (value == 0)
-        value = 0;
-    // QLocale::toString would group digits and may write U+2212 or native
-    // digits; only the decimal mark follows the user's locale.
-    QString text = QString::number(value, 'G', 15);
-    text.replace(u'.', QLocale().decimalPoint());
-    return text;
-}
+// QLocale::toString would group digits and may write U+2212 or native
+// digits; only the decimal mark follows the user's locale.
+QString localeMark(QString text) { return text.replace(u'.', QLocale().decimalPoint()); }
+}  // namespace
+
+QString Str(double value) { return standardText(cForm(value, 15)); }
+QString Str(float value) { return standardText(cForm(value, 7)); }
+
+QString GeneralNumber(double value) { return localeMark(cForm(value, 15)); }
+QString GeneralNumber(float value) { return localeMark(cForm(value, 7)); }
 
 double Round(double value, int decimals)
 {

@@ -14,6 +14,7 @@
 // may be a German one. Stateless; callable from any thread.
 #include <QString>
 
+#include <concepts>
 #include <optional>
 
 namespace vb {
@@ -32,13 +33,29 @@ std::optional<double> TryVal(const QString& text);
 // The standard decimal text: up to 15 significant digits, "." in every
 // locale, no "0" before the point, a blank in place of the sign of a value of
 // 0 or more (-0 counts as 0), exponent form below 1E-4 and from 1E+15:
-// ' .5', '-.5', ' 3', ' 1E-05', ' 1E+15'.
+// ' .5', '-.5', ' 3', ' 1E-05', ' 1E+15'. A float shows up to 7 significant
+// digits, as the runtime prints single-precision values (2.8f gives ' 2.8').
 QString Str(double value);
+QString Str(float value);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Str(T value)
+{
+    return Str(static_cast<double>(value));
+}
 
 // The general number form: 15 significant digits, the locale's decimal mark,
 // ASCII "-", no blank, no grouping, the "0" before the point kept, the same
 // exponent thresholds as Str: '0.5' ('0,5' in de_DE), '-0.5', '5E-13'.
+// 7 significant digits for a float.
 QString GeneralNumber(double value);
+QString GeneralNumber(float value);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString GeneralNumber(T value)
+{
+    return GeneralNumber(static_cast<double>(value));
+}
 
 // Numeric formatting with a pattern of "0" (mandatory digit), "#" (optional
 // digit) and one "." (the locale's decimal mark): "#.0#", "#.00#", "#.000",
@@ -46,8 +63,16 @@ QString GeneralNumber(double value);
 // digits, those after it the minimum ("0") and maximum (all) count of
 // decimals. No grouping. Halves are rounded away from zero on the value as
 // its 15 significant digits show it (0.125 with "0.00" is '0.13'). An empty
-// pattern gives the general number form.
+// pattern gives the general number form. A float is taken as its 7
+// significant digits show it.
 QString Format(double value, const QString& pattern);
+QString Format(float value, const QString& pattern);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Format(T value, const QString& pattern)
+{
+    return Format(static_cast<double>(value), pattern);
+}
 
 // Rounds to n decimals (n from 0 to 22), halves to the even neighbour:
 // Round(0.125, 2) is 0.12, Round(0.375, 2) is 0.38.
