@@ -5,7 +5,7 @@
 #include "link/common/INIIO.h"
 #include "link/common/VbRuntime.h"
 #include "platform/messagebox.h"
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 
@@ -39,7 +39,7 @@ void closeQuietly(platform::SerialControl& port)
     try {
         if (port.PortOpen())
             port.setPortOpen(false);
-    } catch (const platform::RuntimeFailure&) {
+    } catch (const platform::AppError&) {
     }
 }
 
@@ -54,7 +54,7 @@ QByteArray waitForOk(platform::SerialControl& port, int limitMs, bool& portLossS
         if (port.PortOpen()) {
             try {
                 reply += port.InputBytes();
-            } catch (const platform::RuntimeFailure&) {
+            } catch (const platform::AppError&) {
                 if (port.PortOpen())
                     throw;
             }
@@ -120,7 +120,7 @@ bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& po
             platform::pumpEvents();
             return false;
         }
-    } catch (const platform::RuntimeFailure&) {
+    } catch (const platform::AppError&) {
         // A failure of the port ends the set-up silently, never as a success.
         form.unsetCursor();
         return false;
@@ -146,7 +146,7 @@ void SetCommunicationDevice(DevicesChoiceForm& form, const DeviceSetupPort& targ
         port.setSettings(form.DevicesBaudList->currentText().trimmed() + QStringLiteral(",N,8,1"));
         port.setSThreshold(1);
         port.setPortOpen(true);
-    } catch (const platform::RuntimeFailure&) {
+    } catch (const platform::AppError&) {
         // Nothing was sent; the program goes on as after any set-up.
         closeQuietly(port);
         platform::showMessageBox(QStringLiteral("Could not connect to the specified port!"),

@@ -9,7 +9,7 @@
 #include "echobench/RS232Ops.h"
 #include "link/common/RS232Ops.h"
 #include "platform/messagebox.h"
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 
@@ -36,7 +36,7 @@ QString EchobenchMain::CommandModem(const QString& Command)
     if (ConnectionMode == MODEM) {
         try {
             ::RS232Ops::WriteComPort(*serial.SystemCommPort, Command + QLatin1Char('\r'));
-        } catch (const platform::RuntimeFailure&) {
+        } catch (const platform::AppError&) {
             // A closed port sends nothing; the wait then finds no answer.
         }
     }
@@ -182,7 +182,7 @@ void EchobenchMain::SerialDisconnect()
         return;
     try {
         ::RS232Ops::WriteComPort(*serial.SystemCommPort, QStringLiteral("ATQ1\r"));
-    } catch (const platform::RuntimeFailure&) {
+    } catch (const platform::AppError&) {
     }
     serial.CloseCommPort();
 }

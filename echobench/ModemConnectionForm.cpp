@@ -7,7 +7,7 @@
 #include "link/common/RS232Ops.h"
 #include "link/common/StringOp.h"
 #include "platform/messagebox.h"
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 

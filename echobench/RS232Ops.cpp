@@ -1,7 +1,7 @@
 #include "echobench/RS232Ops.h"
 
 #include "platform/messagebox.h"
-#include "platform/runtimefailure.h"
+#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 
@@ -39,7 +39,7 @@ QByteArray WaitForModemResponse(platform::SerialControl& port)
         if (port.PortOpen()) {
             try {
                 collected += port.InputBytes();
-            } catch (const platform::RuntimeFailure&) {
+            } catch (const platform::AppError&) {
                 // The port went away under the wait; it is silent from now on.
             }
         }
@@ -54,7 +54,7 @@ void CloseComPort(platform::SerialControl& port)
 {
     try {
         port.setPortOpen(false);
-    } catch (const platform::RuntimeFailure&) {
+    } catch (const platform::AppError&) {
     }
 }
 
