@@ -1,6 +1,7 @@
 // Profile-file engine and typed INI access: defaults, type samples, values
 // that hold commas, byte-exact writes and locale-free numbers.
 #include "link/common/INIIO.h"
+#include "link/common/StringOp.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
@@ -183,10 +184,12 @@ private Q_SLOTS:
         // The 3-D graph window reads its numbers back as text.
         const TaggedValue back = INIIO::ReadINIValue(path, QStringLiteral("axes"), QStringLiteral("xmin"), 0.0);
         QCOMPARE(describe(back), describe(text));
-        if (TaggedText::isNumber(value))
-            QCOMPARE(std::get<QString>(back).toDouble(), QString::number(TaggedText::toDouble(value), 'G',
-                                                                         std::holds_alternative<float>(value) ? 7 : 15)
-                                                             .toDouble());
+        // Each number reads back equal, at the width it was written in.
+        const double read = StringOp::ParseDouble(std::get<QString>(back));
+        if (const auto* f = std::get_if<float>(&value))
+            QCOMPARE(float(read), *f);
+        else if (TaggedText::isNumber(value))
+            QCOMPARE(read, TaggedText::toDouble(value));
     }
 
     void writeKeepsEveryOtherByte_data()

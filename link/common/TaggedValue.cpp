@@ -1,38 +1,20 @@
 #include "link/common/TaggedValue.h"
 
-#include <QLocale>
+#include "link/common/VbRuntime.h"
+
 #include <type_traits>
 
 namespace TaggedText {
 namespace {
 
-// 15 significant digits for doubles, 7 for floats: what the runtime prints
-// for each width, so a float 2.8 does not show as 2.79999995231628.
-QString cLocaleDigits(double x, int digits)
-{
-    if (x == 0)
-        x = 0;  // -0 prints as 0
-    return QString::number(x, 'G', digits);
-}
-
 QString numberText(const TaggedValue& v, bool standard)
 {
-    const int digits = std::holds_alternative<float>(v) ? 7 : 15;
-    QString s = cLocaleDigits(toDouble(v), digits);
-    if (standard) {
-        // The standard decimal text: "." always, no "0" before the point,
-        // a blank in place of the sign of values of 0 or more.
-        if (s.startsWith(QLatin1String("0.")))
-            s.remove(0, 1);
-        else if (s.startsWith(QLatin1String("-0.")))
-            s.remove(1, 1);
-        if (!s.startsWith(QLatin1Char('-')))
-            s.prepend(QLatin1Char(' '));
-        return s;
-    }
-    // The general number form: the C form with only the decimal mark swapped,
-    // so no grouping and no locale minus sign can slip in.
-    return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    double x = toDouble(v);
+    // A float prints with the 7 digits it holds, so 2.8f is '2.8', not
+    // '2.79999995231628'.
+    if (std::holds_alternative<float>(v))
+        x = QString::number(x, 'G', 7).toDouble();
+    return standard ? vb::Str(x) : vb::GeneralNumber(x);
 }
 
 QString text(const TaggedValue& v, bool standard)

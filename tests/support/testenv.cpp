@@ -1,6 +1,7 @@
 #include "tests/support/testenv.h"
 
 #include "platform/programfolder.h"
+#include "platform/registrystore.h"
 #include "platform/serialportmap.h"
 #include "platform/settingsstore.h"
 
@@ -17,6 +18,8 @@ TestEnvironment::TestEnvironment()
     platform::setProgramFolder(programFolder());
     platform::setSettingsFolder(settingsFolder());
     platform::setSystemPortsIncluded(false);
+    platform::registry::setStoreFile(registryStoreFile());
+    platform::registry::setWritesRefused(false);
 }
 
 TestEnvironment::~TestEnvironment()
@@ -24,11 +27,18 @@ TestEnvironment::~TestEnvironment()
     platform::setProgramFolder(QString());
     platform::setSettingsFolder(QString());
     platform::setSystemPortsIncluded(true);
+    platform::registry::setStoreFile(QString());
+    platform::registry::setWritesRefused(false);
 }
 
 QString TestEnvironment::programFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("program")); }
 
 QString TestEnvironment::settingsFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("config")); }
+
+QString TestEnvironment::registryStoreFile() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("registry.json"));
+}
 
 QString TestEnvironment::writeProgramFile(const QString& name, const QByteArray& bytes) const
 {

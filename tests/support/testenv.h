@@ -1,6 +1,7 @@
 #pragma once
-// Points the program folder, the per-user settings store and the system's
-// serial ports at test-owned places for the lifetime of the object.
+// Points the program folder, the per-user settings store, the registry store
+// and the system's serial ports at test-owned places for the lifetime of the
+// object.
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@ public:
     QString root() const { return m_dir.path(); }
     QString programFolder() const;
     QString settingsFolder() const;
+    QString registryStoreFile() const;
     // Writes a file below the program folder and returns its path.
     QString writeProgramFile(const QString& name, const QByteArray& bytes) const;
 

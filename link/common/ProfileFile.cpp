@@ -1,15 +1,13 @@
-#include "platform/profilefile.h"
+#include "link/common/ProfileFile.h"
+
+#include "link/common/TextCodec1252.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QList>
 
-namespace platform {
+namespace ProfileFile {
 namespace {
-
-const char* const kCodePage = "windows-1252";
 
 // One physical line of the file, as byte offsets: text [start, end),
 // line end [end, next).
@@ -62,25 +60,9 @@ QString trimBlanksAndTabs(const QString& s)
     return s.mid(a, b - a);
 }
 
-QString decode(const QByteArray& bytes)
-{
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
-QByteArray encode(const QString& text)
-{
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
-}
-
 Parsed parse(const QByteArray& bytes, const Line& line)
 {
-    const QString text = trimBlanksAndTabs(decode(bytes.mid(line.start, line.end - line.start)));
+    const QString text = trimBlanksAndTabs(TextCodec1252::decode(bytes.mid(line.start, line.end - line.start)));
     Parsed p;
     if (text.startsWith(QLatin1Char(';')))
         return p;
@@ -146,7 +128,7 @@ QString stripEnclosingQuotes(const QString& v)
 
 }  // namespace
 
-std::optional<QString> readProfileString(const QString& file, const QString& section, const QString& key)
+std::optional<QString> ReadString(const QString& file, const QString& section, const QString& key)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -158,7 +140,7 @@ std::optional<QString> readProfileString(const QString& file, const QString& sec
     return stripEnclosingQuotes(loc.value);
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     QByteArray bytes;
     {
@@ -171,7 +153,7 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
     }
     const QList<Line> lines = splitLines(bytes);
     const Location loc = locate(bytes, lines, section, key);
-    const QByteArray entry = encode(key + QLatin1Char('=') + value);
+    const QByteArray entry = TextCodec1252::encode(key + QLatin1Char('=') + value);
     const QByteArray crlf("\r\n");
 
     if (loc.key >= 0) {
@@ -187,7 +169,7 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         const bool onlyMark = bytes == QByteArray("\xEF\xBB\xBF");
         if (!bytes.isEmpty() && !onlyMark && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
             bytes.append(crlf);
-        bytes.append(encode(QLatin1Char('[') + section + QLatin1Char(']')) + crlf + entry + crlf);
+        bytes.append(TextCodec1252::encode(QLatin1Char('[') + section + QLatin1Char(']')) + crlf + entry + crlf);
     }
 
     // Written beside the old file and renamed over it, so a failed write
@@ -203,4 +185,4 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
     return out.commit();
 }
 
-}  // namespace platform
+}  // namespace ProfileFile

@@ -12,16 +12,15 @@
 #include <QString>
 #include <optional>
 
-namespace platform {
+namespace ProfileFile {
 
 // The value text (blanks and tabs around it trimmed, one enclosing pair of
 // quotes removed), or nothing when the file, the section or the key is missing.
-std::optional<QString> readProfileString(const QString& file, const QString& section, const QString& key);
+std::optional<QString> ReadString(const QString& file, const QString& section, const QString& key);
 
 // Replaces the key's line in place, or adds the key after the last entry of
 // its section, or adds the section at the end; creates the file when missing.
 // New lines end in CR LF. Returns false when the file cannot be written.
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value);
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 
-}  // namespace platform
+}  // namespace ProfileFile

@@ -1,0 +1,332 @@
+#include "platform/socketcontrol.h"
+
+#include "platform/apperror.h"
+
+#include <QHostInfo>
+#include <QMetaObject>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace platform {
+namespace {
+
+const QString kSource = QStringLiteral("SocketControl");
+
+constexpr int kInvalidArgument = 40014;
+constexpr int kWrongState = 40006;
+constexpr int kAddressInUse = 10048;
+constexpr int kNotConnected = 10057;
+constexpr int kUnsupportedProtocol = 10043;
+
+AppError wrongState()
+{
+    return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
+}
+
+}  // namespace
+
+SocketControl::SocketControl(QObject* parent) : QObject(parent) {}
+
+SocketControl::~SocketControl()
+{
+    detachSocket();
+    delete m_server;
+    for (QTcpSocket* s : std::as_const(m_parked))
+        delete s;
+}
+
+void SocketControl::setProtocol(int protocol)
+{
+    if (protocol != sckTCPProtocol)
+        throw AppError(kUnsupportedProtocol, kSource, QStringLiteral("Protocol not supported"));
+    m_protocol = protocol;
+}
+
+int SocketControl::RemotePort() const
+{
+    if (m_requester)
+        return m_requester->peerPort();
+    return m_remotePort;
+}
+
+void SocketControl::setRemotePort(int port)
+{
+    if (port < 0 || port > 65535)
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
+    m_remotePort = port;
+}
+
+void SocketControl::setLocalPort(int port)
+{
+    if (port < 0 || port > 65535)
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
+    if (m_state != sckClosed)
+        throw wrongState();
+    m_localPort = port;
+}
+
+void SocketControl::Connect(const QString& host, int port)
+{
+    setRemoteHost(host);
+    setRemotePort(port);
+    Connect();
+}
+
+void SocketControl::Connect()
+{
+    if (m_state != sckClosed)
+        throw wrongState();
+    ++m_generation;
+    auto* socket = new QTcpSocket(this);
+    attach(socket);
+    m_state = sckConnecting;
+    socket->connectToHost(m_remoteHost, static_cast<quint16>(m_remotePort));
+}
+
+void SocketControl::Listen(const QHostAddress& address)
+{
+    if (m_state != sckClosed)
+        throw wrongState();
+    ++m_generation;
+    auto* server = new QTcpServer(this);
+    if (!server->listen(address, static_cast<quint16>(m_localPort))) {
+        const bool inUse = server->serverError() == QAbstractSocket::AddressInUseError;
+        const QString why = server->errorString();
+        delete server;
+        throw AppError(inUse ? kAddressInUse : kWrongState, kSource, inUse ? QStringLiteral("Address in use") : why);
+    }
+    connect(server, &QTcpServer::newConnection, this, &SocketControl::onNewConnection);
+    m_server = server;
+    m_localPort = server->serverPort();
+    m_state = sckListening;
+}
+
+void SocketControl::onNewConnection()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket* socket = m_server->nextPendingConnection();
+        if (!socket)
+            break;
+        socket->setParent(nullptr);
+        const int id = ++m_nextRequestId;
+        m_parked.insert(id, socket);
+        QPointer<QTcpSocket> previous = m_requester;
+        m_requester = socket;
+        try {
+            Q_EMIT ConnectionRequest(id);
+        } catch (const std::exception& e) {
+            // A handler's failure must not leave the event loop's slot.
+            qWarning("ConnectionRequest handler failed: %s", e.what());
+        }
+        m_requester = previous;
+        // Not taken by Accept inside the handler: refuse at once.
+        if (QTcpSocket* left = m_parked.take(id)) {
+            left->abort();
+            left->deleteLater();
+        }
+    }
+}
+
+void SocketControl::Accept(int requestID)
+{
+    if (!m_parked.contains(requestID))
+        throw AppError(kInvalidArgument, kSource, QStringLiteral("Invalid argument"));
+    if (m_state == sckListening) {
+        m_server->disconnect(this);
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+        m_state = sckClosed;
+    }
+    if (m_state != sckClosed)
+        throw wrongState();
+    QTcpSocket* socket = m_parked.take(requestID);
+    ++m_generation;
+    socket->setParent(this);
+    attach(socket);
+    m_remotePort = socket->peerPort();
+    m_remoteHost = socket->peerAddress().toString();
+    m_state = sckConnected;
+    if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState) {
+        pollSocket();
+        if (socket->bytesAvailable() > 0)
+            queueDataArrival();
+    }
+}
+
+void SocketControl::attach(QTcpSocket* socket)
+{
+    m_socket = socket;
+    m_dataDue = false;
+    m_closeRaised = false;
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket, &QTcpSocket::connected, this, &SocketControl::onConnected);
+    connect(socket, &QTcpSocket::readyRead, this, &SocketControl::onReadyRead);
+    connect(socket, &QTcpSocket::errorOccurred, this, &SocketControl::onSocketError);
+    connect(socket, &QTcpSocket::disconnected, this, &SocketControl::onDisconnected);
+}
+
+void SocketControl::detachSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void SocketControl::Close()
+{
+    ++m_generation;  // drops events still queued
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+    detachSocket();
+    m_dataDue = false;
+    m_state = sckClosed;
+}
+
+void SocketControl::onConnected()
+{
+    if (m_state == sckConnecting) {
+        m_state = sckConnected;
+        m_localPort = m_socket->localPort();
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+}
+
+void SocketControl::onReadyRead()
+{
+    if (!m_dataDue)
+        queueDataArrival();
+}
+
+void SocketControl::onSocketError(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::SocketTimeoutError:
+        return;  // an empty poll; the connection is fine
+    case QAbstractSocket::RemoteHostClosedError:
+        peerClosed();
+        return;
+    default:
+        if (m_state == sckClosing && error == QAbstractSocket::UnknownSocketError)
+            return;
+        m_state = sckError;
+        return;
+    }
+}
+
+void SocketControl::onDisconnected()
+{
+    if (m_state == sckConnected)
+        peerClosed();
+}
+
+void SocketControl::peerClosed()
+{
+    if (m_state == sckError)
+        return;
+    m_state = sckClosing;
+    queueCloseEvent();
+}
+
+void SocketControl::queueDataArrival()
+{
+    m_dataDue = true;
+    const quint64 gen = m_generation;
+    QMetaObject::invokeMethod(this, [this, gen] {
+        if (gen != m_generation)
+            return;
+        m_dataDue = false;
+        const qint64 n = m_socket ? m_socket->bytesAvailable() : 0;
+        if (n > 0)
+            Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
+    }, Qt::QueuedConnection);
+}
+
+void SocketControl::queueCloseEvent()
+{
+    if (m_closeRaised)
+        return;
+    m_closeRaised = true;
+    const quint64 gen = m_generation;
+    QMetaObject::invokeMethod(this, [this, gen] {
+        if (gen == m_generation)
+            Q_EMIT CloseEvent();
+    }, Qt::QueuedConnection);
+}
+
+void SocketControl::pollSocket()
+{
+    // Qt's buffer fills only in the event loop or in a wait; a zero wait
+    // brings in what the system holds. An empty poll reports a time-out,
+    // which onSocketError ignores.
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+        while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
+               && m_socket->waitForReadyRead(0)) {
+        }
+    }
+}
+
+qint64 SocketControl::BytesReceived() const { return m_socket ? m_socket->bytesAvailable() : 0; }
+
+QByteArray SocketControl::PeekData()
+{
+    pollSocket();
+    if (!m_socket)
+        return {};
+    return m_socket->peek(m_socket->bytesAvailable());
+}
+
+QByteArray SocketControl::GetData()
+{
+    pollSocket();
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        return m_socket->readAll();
+    if (m_state != sckConnected)
+        throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
+    return {};
+}
+
+void SocketControl::SendData(const QString& text) { SendData(text.toLatin1()); }
+
+void SocketControl::SendData(const QByteArray& bytes)
+{
+    if (m_state != sckConnected || !m_socket)
+        throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
+    if (m_socket->write(bytes) != bytes.size())
+        throw AppError(kNotConnected, kSource, m_socket->errorString());
+    m_socket->flush();
+}
+
+QString SocketControl::LocalIP() const
+{
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
+    return QStringLiteral("127.0.0.1");
+}
+
+QString SocketControl::LocalHostName() const { return QHostInfo::localHostName(); }
+
+QString SocketControl::RemoteHostIP() const
+{
+    const QTcpSocket* s = m_requester ? m_requester.data() : m_socket;
+    if (!s)
+        return m_remoteHost;
+    QHostAddress a = s->peerAddress();
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);
+    if (ok)
+        a = QHostAddress(v4);  // "::ffff:127.0.0.1" on a dual-stack listener
+    return a.toString();
+}
+
+}  // namespace platform
