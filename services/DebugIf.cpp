@@ -1,6 +1,6 @@
 #include "services/DebugIf.h"
 
-#include "services/Cp1252.h"
+#include "link/common/TextCodec1252.h"
 #include "services/VDStandard.h"
 
 #include <QFile>
@@ -42,5 +42,5 @@ void DebugIf::OutputDebug(const QString& Text)
     line += Text;
     QFile file(DebugFileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(Cp1252::Encode(line) + QByteArrayLiteral("\r\n"));
+        file.write(TextCodec1252::encode(line) + QByteArrayLiteral("\r\n"));
 }

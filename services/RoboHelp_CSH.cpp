@@ -1,6 +1,6 @@
 #include "services/RoboHelp_CSH.h"
 
-#include "services/Cp1252.h"
+#include "link/common/TextCodec1252.h"
 #include "services/HelpLayer.h"
 
 #include <QDir>
@@ -225,7 +225,7 @@ QString RoboHelp_CSH::WriteRedirectPage(const QString& url)
     file.setAutoRemove(false);
     if (!file.open())
         return QString();
-    const QByteArray bytes = Cp1252::Encode(page);
+    const QByteArray bytes = TextCodec1252::encode(page);
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -2,7 +2,8 @@
 
 #include "platform/debugoutput.h"
 #include "platform/programfolder.h"
-#include "services/Cp1252.h"
+#include "link/common/TextCodec1252.h"
+#include "link/common/VbRuntime.h"
 #include "services/ErrorForm.h"
 #include "services/RuntimeError.h"
 #include "services/VDStandard.h"
@@ -14,18 +15,6 @@
 namespace {
 
 const QString kIndent(10, u' ');
-
-// Removes blanks only, as the forms runtime's Trim does.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 bool sameProcedure(const CallStackEntry& a, const CallStackEntry& b)
 {
@@ -167,8 +156,8 @@ void RootDebug::WriteLogEntry(qint32 Level, const CallStackEntry& entry)
         // The entry's own additional information, not a field of the stack.
         WriteLogLine(kIndent + QStringLiteral("DESCRIPTION : ") + entry.Info);
         WriteLogLine(kIndent + QStringLiteral("ERROR NUMBER: ") + QString::number(err.number) + u'('
-                     + trimBlanks(err.description) + u')');
-        WriteLogLine(kIndent + QStringLiteral("ERROR SOURCE: ") + trimBlanks(err.source));
+                     + vb::Trim(err.description) + u')');
+        WriteLogLine(kIndent + QStringLiteral("ERROR SOURCE: ") + vb::Trim(err.source));
         WriteCallStack(QString(24, u' '));
         ShowErrorWindow();
     } else {
@@ -190,7 +179,7 @@ void RootDebug::WriteLogLine(const QString& text)
         if (!m_logStream.isOpen() && !openLog()) {
             reportInaccessible();
         } else {
-            m_logStream.write(Cp1252::Encode(text) + QByteArrayLiteral("\r\n"));
+            m_logStream.write(TextCodec1252::encode(text) + QByteArrayLiteral("\r\n"));
             // On disk at once: a fatal entry waits in the dialog, and the
             // program may be killed there.
             m_logStream.flush();

@@ -1,5 +1,7 @@
 #include "services/RuntimeError.h"
 
+#include "platform/apperror.h"
+
 namespace {
 RuntimeError& errorSlot()
 {
@@ -13,6 +15,11 @@ const RuntimeError& CurrentRuntimeError() { return errorSlot(); }
 void SetRuntimeError(qint32 number, const QString& source, const QString& description)
 {
     errorSlot() = RuntimeError{number, source, description};
+}
+
+void SetRuntimeError(const platform::AppError& error)
+{
+    errorSlot() = RuntimeError{error.number(), error.source(), error.description()};
 }
 
 void ClearRuntimeError() { errorSlot() = RuntimeError{}; }

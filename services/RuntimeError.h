@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace platform {
+class AppError;
+}
+
 struct RuntimeError {
     qint32 number = 0;
     QString source;
@@ -14,4 +18,6 @@ struct RuntimeError {
 // The current error (number 0 when none was recorded).
 const RuntimeError& CurrentRuntimeError();
 void SetRuntimeError(qint32 number, const QString& source, const QString& description);
+// Records a caught error of the programs' one exception type.
+void SetRuntimeError(const platform::AppError& error);
 void ClearRuntimeError();

@@ -2,6 +2,7 @@
 // that hold commas, byte-exact writes and locale-free numbers.
 #include "link/common/INIIO.h"
 #include "link/common/StringOp.h"
+#include "platform/programfolder.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
@@ -122,6 +123,8 @@ private Q_SLOTS:
         QTest::newRow("lone quote stays") << "en_US" << dev << "GSM Modem" << "Half" << none << none
                                           << t("\"open");
 
+        QTest::newRow("key before any section") << "en_US" << QByteArray("A=1\r\n[S]\r\nB=2\r\n") << "S" << "A"
+                                                << none << none << t(" 1");
         QTest::newRow("LF ends") << "en_US" << QByteArray("[S]\nA=1\nB=2\n") << "S" << "B" << none << none
                                  << t("2");
         QTest::newRow("CR ends") << "en_US" << QByteArray("[S]\rA=1\rB=2") << "S" << "B" << none << none
@@ -269,6 +272,23 @@ private Q_SLOTS:
         v = true;
         INIIO::INIValue(path, QStringLiteral("S"), QStringLiteral("flag"), v, 2);
         QCOMPARE(readBytes(path), QByteArray("[S]\r\nk=4.5\r\nflag=1\r\n"));
+    }
+
+    void graphFileMovesOutOfAnUnwritableProgramFolder()
+    {
+        const QString name = QStringLiteral("3dgraph.ini");
+        QCOMPARE(platform::writableProgramFilePath(name), QDir(m_env->programFolder()).filePath(name));
+
+        // A program folder below a file can never be written, whatever the rights.
+        const QString blocker = m_env->writeProgramFile(QStringLiteral("blocker"), "x");
+        platform::setProgramFolder(QDir(blocker).filePath(QStringLiteral("bin")));
+        QDir(m_env->settingsFolder()).removeRecursively();
+        const QString path = platform::writableProgramFilePath(name);
+        QCOMPARE(path, QDir(m_env->settingsFolder()).filePath(name));
+        INIIO::WriteINIValue(path, QStringLiteral("Axes"), QStringLiteral("YMax"), -20.5);
+        QCOMPARE(describe(INIIO::ReadINIValue(platform::writableProgramFilePath(name), QStringLiteral("Axes"),
+                                              QStringLiteral("YMax"))),
+                 describe(QStringLiteral("-20.5")));
     }
 
     void unwritablePlaceIsSilent()

@@ -58,9 +58,9 @@ private Q_SLOTS:
         QTest::newRow("missing value") << -1 << QByteArray() << text(QStringLiteral("dflt")) << 99;
         QTest::newRow("text") << 1 << reg::textData(QStringLiteral("COM3")) << text(QStringLiteral("COM3")) << 1;
         QTest::newRow("empty text") << 1 << QByteArray() << text(QString()) << 1;
-        QTest::newRow("expandable") << 2 << reg::textData(QStringLiteral("X%PC_TST_TEMP%Y"))
+        QTest::newRow("expandable") << 2 << reg::textData(QStringLiteral("X%TEMP%Y"))
                                     << text(QStringLiteral("X/tmp/pcY")) << 2;
-        QTest::newRow("unset name kept") << 2 << reg::textData(QStringLiteral("a%PC_TST_UNSET%b%PC_TST_TEMP%"))
+        QTest::newRow("unset name kept") << 2 << reg::textData(QStringLiteral("a%PC_TST_UNSET%b%TEMP%"))
                                          << text(QStringLiteral("a%PC_TST_UNSET%b/tmp/pc")) << 2;
         QTest::newRow("text list") << 7 << reg::textData(QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0))
                                    << text(QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0)) << 7;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(TaggedValue, expected);
         QFETCH(int, typeAfter);
-        qputenv("PC_TST_TEMP", "/tmp/pc");
+        qputenv("TEMP", "/tmp/pc");
         qunsetenv("PC_TST_UNSET");
         QVERIFY(reg::createKey(reg::HKEY_LOCAL_MACHINE, kKey));
         if (storedType >= 0)

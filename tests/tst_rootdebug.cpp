@@ -1,5 +1,6 @@
 // Diagnostic log: defaults, entry layout in the file, the fatal block, the
 // call stack, the crash-report dialog, time procedures and the debug switch.
+#include "platform/apperror.h"
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
 #include "services/DebugIf.h"
@@ -238,7 +239,11 @@ private Q_SLOTS:
     void fatalEntryWritesTheBlockBeforeTheDialogWaits()
     {
         RootDebug& log = switchedOnLog();
-        SetRuntimeError(53, QStringLiteral("src"), QStringLiteral("File not found"));
+        try {
+            throw platform::AppError(53, QStringLiteral("src"), QStringLiteral("File not found"));
+        } catch (const platform::AppError& e) {
+            SetRuntimeError(e);
+        }
         log.Push(QStringLiteral("A"), QString(), QStringLiteral("f"));
         const QByteArray block = "*******Fatal\r\n"
                                  "          SOURCE      : GetISOTimeString\r\n"

@@ -1,5 +1,7 @@
 #include "tests/support/fakeinstrument.h"
 
+#include "link/common/WireContract.h"
+
 #include <QMutexLocker>
 
 namespace testsupport {
@@ -22,7 +24,7 @@ QByteArray FakeInstrument::defaultIdentity()
 {
     // The maker's name first: the identification looks for it in the first
     // 13 characters. Model 1, serial 1.
-    return QByteArrayLiteral("Valdane PanelcastEcho Program, 1,1");
+    return WireContract::makerName() + " PanelcastEcho Program, 1,1";
 }
 
 FakeInstrument::FakeInstrument() : m_start(peerNowMs()), m_identity(defaultIdentity())
