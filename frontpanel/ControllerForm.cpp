@@ -1,42 +1,121 @@
 #include "frontpanel/ControllerForm.h"
 
+#include "frontpanel/CWGraph.h"
+#include "platform/backcolor.h"
+#include "platform/forminstance.h"
+#include "platform/keycodes.h"
+#include "platform/lockablecombobox.h"
+#include "platform/timerlib.h"
+#include "services/HelpContextIds.h"
+#include "services/HelpKeyFilter.h"
+
+#include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
-ControllerForm*& instanceSlot()
-{
-    static ControllerForm* form = nullptr;
-    return form;
-}
-
-// Widgets must go before the application object does.
-void destroyInstance()
-{
-    delete instanceSlot();
-    instanceSlot() = nullptr;
-}
+constexpr qint32 kRed = 255;
+constexpr qint32 kGreen = 49152;
 }  // namespace
 
 ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("ControllerForm"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    endProgram = [](int code) { QCoreApplication::exit(code); };
+    buildControls();
+    buildMenus();
+    connectHandlers();
 }
 
 ControllerForm::~ControllerForm()
 {
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
+    platform::FormInstance<ControllerForm>::forget(this);
 }
 
-void ControllerForm::resetState() { static_cast<ControllerFormState&>(*this) = ControllerFormState{}; }
-
-ControllerForm& controllerForm()
+void ControllerForm::resetState()
 {
-    if (!instanceSlot()) {
-        instanceSlot() = new ControllerForm;
-        qAddPostRoutine(destroyInstance);
-    }
-    return *instanceSlot();
+    static_cast<ControllerFormState&>(*this) = ControllerFormState{};
 }
 
-bool controllerFormExists() { return instanceSlot() != nullptr; }
+void ControllerForm::connectHandlers()
+{
+    connect(ExitObject, &QAction::triggered, this, &ControllerForm::ExitObject_Click);
+    connect(HelpHelp, &QAction::triggered, this, &ControllerForm::HelpHelp_Click);
+    connect(About, &QAction::triggered, this, &ControllerForm::About_Click);
+    connect(Disconnect, &QAction::triggered, this, &ControllerForm::Disconnect_Click);
+    connect(UtilityTrouble, &QAction::triggered, this, &ControllerForm::UtilityTrouble_Click);
+    connect(UtilityGraphSettings, &QAction::triggered, this, &ControllerForm::UtilityGraphSettings_Click);
+    connect(UtilityServer, &QAction::triggered, this, &ControllerForm::UtilityServer_Click);
+    connect(UtilityStartup, &QAction::triggered, this, [this](bool checked) {
+        // The action has flipped its own mark; the handler decides by the
+        // mark as it was and sets it itself.
+        UtilityStartup->setChecked(!checked);
+        UtilityStartup_Click();
+    });
+    connect(OnOffButton, &QPushButton::clicked, this, &ControllerForm::OnOffButton_Click);
+    connect(cmdSpecial, &QPushButton::clicked, this, &ControllerForm::cmdSpecial_Click);
+    connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
+    connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
+    UpNow->setHandler([this](qint32) { UpNow_Timer(); });
+    auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
+    for (QWidget* w : helpKeyControls())
+        help->watch(w);
+    // Its window comes later.
+    cmdSpecial->setEnabled(false);
+}
+
+QList<QWidget*> ControllerForm::helpKeyControls() const
+{
+    QList<QWidget*> list{AmplitudeButton,  AnalyzerButton,   BWButton,       ChnPwrButton,
+                         DeltaCheckBox,    FrequencyButton,  MarkerButton,   MarkerCheckBox,
+                         MarkPkButton,     MarkToCentButton, MarkToRefButton, MeasButton,
+                         MinPeakButton,    NextPeakButton,   OccBWButton,    PlayContinuousButton,
+                         PlaySingleButton, PwrButton,        SendButton,     SpanButton,
+                         SweepButton,      TDMAButton,       TraceButton,    TrackButton};
+    for (QPushButton* k : SoftKey)
+        list.append(k);
+    return list;
+}
+
+void ControllerForm::CWGraph1_KeyDown(int keyCode, int /*shift*/)
+{
+    if (keyCode == platform::KeyF1)
+        ShowHelpTopic(HelpContextIds::FrontPanel);
+}
+
+void ControllerForm::SetSoftButtonsColor(int index)
+{
+    for (int i = 0; i < int(SoftKey.size()); ++i)
+        platform::setBackColor(SoftKey[std::size_t(i)], i == index ? kRed : platform::ButtonFace);
+}
+
+void ControllerForm::SetButtonColor(int index, const QString& colour)
+{
+    if (index < 0 || index >= int(SoftKey.size()))
+        return;
+    QPushButton* key = SoftKey[std::size_t(index)];
+    if (colour == QLatin1String("gray"))
+        platform::setBackColor(key, platform::ButtonFace);
+    else if (colour == QLatin1String("red"))
+        platform::setBackColor(key, kRed);
+    else if (colour == QLatin1String("green"))
+        platform::setBackColor(key, kGreen);
+}
+
+void ControllerForm::SetTextFieldsAndFrames(qint16 tempState) { m_lastLaidOutMenu = tempState; }
+
+void ControllerForm::ShowCursorReadout(int cursorIndex, double x, double y, bool /*tracking*/)
+{
+    if (cursorIndex < 1 || cursorIndex > CWGraph1->CursorsCount())
+        return;
+    CWCursor& c = CWGraph1->Cursors(cursorIndex);
+    c.setXPosition(x);
+    c.setYPosition(y);
+}
+
+ControllerForm& controllerForm() { return platform::FormInstance<ControllerForm>::get(); }
+
+bool controllerFormExists() { return platform::FormInstance<ControllerForm>::exists(); }

@@ -1,17 +1,54 @@
 #pragma once
 // The front panel window: the program's start-up window and the only one
 // that stays open all the time. Its public state (ControllerFormState) is the
-// shared state of the whole program; other modules read and write it by name:
+// shared state of the whole program; other modules read and write it, and
+// the controls below, by name:
 //
 //     controllerForm().isConnected = true;
 //     if (controllerForm().ConnectionState == ControllerForm::TCPCON) ...
+//     controllerForm().DebugTextBox->setPlainText(...);
 //
 // The window exists once: controllerForm() creates it, hidden, on first use
 // (a QApplication must exist), and it is destroyed with the application.
-// Reading or writing its state never shows it. GUI thread only.
+// Reading or writing its state never shows it; Form_Load runs the start-up.
+// Control arrays hold indexes 0 to 4. Colours are blue-green-red numbers.
+// GUI thread only.
+#include "frontpanel/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
+
+class CWGraph;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace platform {
+class LockableComboBox;
+class TimerObject;
+}  // namespace platform
+
+// What the front panel needs of the link until the link layer provides it.
+// Each may be empty: a missing sender fails, a missing busy test says idle,
+// a missing disconnect does nothing.
+struct FrontPanelLinkHooks {
+    // The protocol's command exchange; true on success.
+    std::function<bool(const QString& command)> sendCmdCommand;
+    // An instrument exchange is waiting for its answer.
+    std::function<bool()> exchangeRunning;
+    // The connection window's disconnect handler.
+    std::function<void()> disconnect;
+};
 
 class ControllerForm : public QMainWindow, public ControllerFormState {
     Q_OBJECT
@@ -21,6 +58,191 @@ public:
 
     // Puts every state variable back to its start value (for tests).
     void resetState();
+
+    // --- Start-up, clock, help, Utility menu, shutdown ---
+    void Form_Load();
+    void StartAsServer();
+    void ShowHelpTopic(qint32 contextId);
+    void HelpHelp_Click();
+    void About_Click();
+    void cmdSpecial_Click();
+    void UpNow_Timer();
+    void Disconnect_Click();
+    void OnOffButton_Click();
+    void ExitObject_Click();
+    void Form_Unload();
+    void UtilityGraphSettings_Click();
+    void UtilityServer_Click();
+    void UtilityStartup_Click();
+    void UtilityTrouble_Click();
+    // The graph's key-down event: F1 opens the front panel's help topic.
+    void CWGraph1_KeyDown(int keyCode, int shift);
+
+    // --- Soft-key panel services used at start-up and by the menus ---
+    // Soft key index red, the others the button face.
+    void SetSoftButtonsColor(int index);
+    // "gray" button face, "red" 255, "green" 49152; other words do nothing.
+    void SetButtonColor(int index, const QString& colour);
+    // Lays out the soft-key panel for a menu id (the menus' layouts replace
+    // this; for now it records the menu id asked for).
+    void SetTextFieldsAndFrames(qint16 tempState);
+    qint16 lastLaidOutMenu() const { return m_lastLaidOutMenu; }
+    // A soft key's caption as the code reads it (lines joined by CR LF); the
+    // key shows the lines one under the other.
+    QString softKeyCaption(int index) const;
+    void setSoftKeyCaption(int index, const QString& caption);
+    // Moves the dragged cursor to the position the graph reports (the
+    // marker readouts replace this).
+    void ShowCursorReadout(int cursorIndex, double x, double y, bool tracking);
+
+    // The link until the link layer provides it.
+    FrontPanelLinkHooks linkHooks;
+    // Ends the event loop with a code; tests replace it.
+    std::function<void(int)> endProgram;
+
+    // Set by "SERVER" start-up when the relay window ended the program:
+    // main() then returns without showing the front panel.
+    bool endRequested() const { return m_endRequested; }
+    // The shutdown waits for a running exchange or view loop to return.
+    bool shutdownPending() const { return m_shutdownPending; }
+
+    // --- Hard keys (pictures from ButtonImage) ---
+    QToolButton* FrequencyButton = nullptr;
+    QToolButton* SpanButton = nullptr;
+    QToolButton* AmplitudeButton = nullptr;
+    QToolButton* BWButton = nullptr;
+    QToolButton* SweepButton = nullptr;
+    QToolButton* TraceButton = nullptr;
+    QToolButton* MeasButton = nullptr;
+    QToolButton* MarkerButton = nullptr;
+    QToolButton* TrackButton = nullptr;
+
+    // --- Measurement-mode keys and their option buttons (one group) ---
+    QPushButton* AnalyzerButton = nullptr;
+    QPushButton* PwrButton = nullptr;
+    QPushButton* ChnPwrButton = nullptr;
+    QPushButton* OccBWButton = nullptr;
+    QPushButton* TDMAButton = nullptr;
+    QPushButton* DistFaultButton = nullptr;
+    QRadioButton* AnalyzerCheck = nullptr;
+    QRadioButton* TrackingGenCheck = nullptr;
+    QRadioButton* PowerSensorCheck = nullptr;
+    QRadioButton* ChannelPowerCheck = nullptr;
+    QRadioButton* OccBWCheck = nullptr;
+    QRadioButton* TDMAPowerCheck = nullptr;
+    QRadioButton* DistFaultCheck = nullptr;
+    QButtonGroup* modeGroup = nullptr;
+    QPushButton* ResetButton = nullptr;
+
+    // --- Soft-key panel ---
+    std::array<QPushButton*, 5> SoftKey{};
+    std::array<QGroupBox*, 5> SoftFrame{};
+    std::array<QLineEdit*, 5> SoftTextBox{};
+    std::array<platform::LockableComboBox*, 5> ChoiceBox{};
+    // Hidden get/set mode of the panel (exclusive).
+    QRadioButton* GetOption = nullptr;
+    QRadioButton* SetOption = nullptr;
+    // The next key typed into a soft box first empties it (0 or 1).
+    qint16 FirstKeyClears = 0;
+    QString LastPowerText;
+    QString LastReflText;
+
+    // --- Marker keys and readouts ---
+    QCheckBox* MarkerCheckBox = nullptr;
+    QCheckBox* DeltaCheckBox = nullptr;
+    QPushButton* MarkPkButton = nullptr;
+    QPushButton* NextPeakButton = nullptr;
+    QPushButton* MinPeakButton = nullptr;
+    QPushButton* MarkToCentButton = nullptr;
+    QPushButton* MarkToRefButton = nullptr;
+    QLabel* MarkerLabel = nullptr;
+    QLabel* DeltaLabel = nullptr;
+
+    // --- Acquisition ---
+    QPushButton* PlaySingleButton = nullptr;
+    QPushButton* PlayContinuousButton = nullptr;
+    QPushButton* StopButton = nullptr;
+
+    // --- Graph ---
+    CWGraph* CWGraph1 = nullptr;
+    QPushButton* cmdZoom = nullptr;
+    QPushButton* cmd3D = nullptr;
+    QLabel* CFLabel = nullptr;
+    QLabel* SpanLabel = nullptr;
+
+    // --- Link ---
+    QPushButton* ImmConnect = nullptr;
+    QPushButton* OnOffButton = nullptr;
+    QPushButton* LocalButton = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* ConnectedPic = nullptr;
+    QLabel* Picture3 = nullptr;
+    QLabel* TimeLabel = nullptr;
+    // The one-second clock: 1000 ms, off until start-up.
+    platform::TimerObject* UpNow = nullptr;
+
+    // --- Manual command terminal ---
+    QGroupBox* ManualCommandFrame = nullptr;
+    QLineEdit* ManualCommandText = nullptr;
+    QPushButton* SendButton = nullptr;
+    QLineEdit* ManualCommandTextAnsw = nullptr;
+    QPlainTextEdit* DebugTextBox = nullptr;
+
+    // --- Other ---
+    QPushButton* cmdSpecial = nullptr;
+    CommonDialog CommonDialog1;
+
+    // --- Menus ---
+    QMenu* FileMenu = nullptr;
+    QAction* SaveCurrentView = nullptr;
+    QAction* MenuFileSaveImage = nullptr;
+    QAction* RecordData = nullptr;
+    QAction* LoadData = nullptr;
+    QAction* DelLogFile = nullptr;
+    QAction* ExitObject = nullptr;
+    QMenu* Connection = nullptr;
+    QAction* Direct = nullptr;
+    QAction* Modem = nullptr;
+    QAction* GSM = nullptr;
+    QAction* ModemToGSM = nullptr;
+    QAction* GSMToModem = nullptr;
+    QAction* TCPConnection = nullptr;
+    QAction* Disconnect = nullptr;
+    QMenu* Utility = nullptr;
+    QAction* SetDevice = nullptr;
+    QAction* UtilityTrouble = nullptr;
+    QAction* UtilityGraphSettings = nullptr;
+    QAction* UtilityServer = nullptr;
+    QAction* UtilityStartup = nullptr;
+    QMenu* Help = nullptr;
+    QAction* HelpHelp = nullptr;
+    QAction* About = nullptr;
+
+    // The controls whose F1 opens the front panel's help topic, a soft key
+    // for each index (the graph answers through its own key-down event).
+    QList<QWidget*> helpKeyControls() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+    QWidget* buildSoftKeyPanel();
+    QWidget* buildKeyColumn();
+    QWidget* buildLinkBar();
+    // Asks the closing question; true when the user wants to close.
+    bool askClose();
+    // The shutdown after Yes; defers itself while an exchange or loop runs.
+    void runShutdown();
+    void finishShutdown();
+    bool waitPending() const;
+
+    qint16 m_lastLaidOutMenu = 0;
+    bool m_endRequested = false;
+    bool m_shutdownPending = false;
+    bool m_shuttingDown = false;
 };
 
 // The one front panel, created hidden on first use.

@@ -35,20 +35,22 @@ struct Store {
 
 bool knownRoot(quint32 root) { return root >= 0x80000000u && root <= 0x80000006u; }
 
-// Checks a path; empty names ("a\\b", "\a", "a\") address no key.
-std::optional<QString> normalPath(quint32 root, const QString& path)
+// A known root and a path without empty names: "a\\b", "\a" and "a\"
+// address no key; "" is the root itself.
+bool validPlace(quint32 root, const QString& path)
 {
     if (!knownRoot(root))
-        return std::nullopt;
+        return false;
     if (path.isEmpty())
-        return path;
-    for (const QString& part : path.split(QLatin1Char('\\')))
-        if (part.isEmpty())
-            return std::nullopt;
-    return path;
+        return true;
+    const QStringList parts = path.split(QLatin1Char('\\'));
+    return std::none_of(parts.begin(), parts.end(), [](const QString& part) { return part.isEmpty(); });
 }
 
-QString id(quint32 root, const QString& path) { return QString::number(root) + QLatin1Char(':') + path.toLower(); }
+QString id(quint32 root, const QString& path)
+{
+    return QString::number(root) + QLatin1Char(':') + path.toLower();
+}
 
 QString parentOf(const QString& path)
 {
@@ -86,7 +88,7 @@ Store load()
         Key key;
         key.root = quint32(ko.value(QStringLiteral("root")).toDouble());
         key.path = ko.value(QStringLiteral("path")).toString();
-        if (!normalPath(key.root, key.path))
+        if (!validPlace(key.root, key.path))
             continue;
         for (const QJsonValue& v : ko.value(QStringLiteral("values")).toArray()) {
             const QJsonObject vo = v.toObject();
@@ -144,15 +146,14 @@ bool exists(const Store& store, quint32 root, const QString& path)
 
 std::optional<QList<Value>> valuesOf(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    if (!p)
+    if (!validPlace(root, path))
         return std::nullopt;
-    if (isGenerated(root, *p))
+    if (isGenerated(root, path))
         return serialCommValues();
     const Store store = load();
-    if (!exists(store, root, *p))
+    if (!exists(store, root, path))
         return std::nullopt;
-    return store.keys.value(id(root, *p)).values;
+    return store.keys.value(id(root, path)).values;
 }
 
 qsizetype indexOf(const QList<Value>& values, const QString& name)
@@ -180,29 +181,26 @@ QByteArray textData(const QString& text)
 
 bool keyExists(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    return p && exists(load(), root, *p);
+    return validPlace(root, path) && exists(load(), root, path);
 }
 
 bool keyWritable(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    if (!p || g_writesRefused || isGenerated(root, *p))
+    if (!validPlace(root, path) || g_writesRefused || isGenerated(root, path))
         return false;
     const Store store = load();
-    return store.readable && exists(store, root, *p);
+    return store.readable && exists(store, root, path);
 }
 
 bool createKey(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    if (!p || g_writesRefused || isGenerated(root, *p))
+    if (!validPlace(root, path) || g_writesRefused || isGenerated(root, path))
         return false;
     Store store = load();
     if (!store.readable)
         return false;
     bool changed = false;
-    for (QString at = *p; !at.isEmpty(); at = parentOf(at)) {
+    for (QString at = path; !at.isEmpty(); at = parentOf(at)) {
         if (exists(store, root, at))
             break;
         store.keys.insert(id(root, at), Key{root, at, {}});
@@ -213,16 +211,16 @@ bool createKey(quint32 root, const QString& path)
 
 bool deleteKey(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    if (!p || p->isEmpty() || g_writesRefused || isGenerated(root, *p) || isGeneratedParent(root, *p))
+    if (!validPlace(root, path) || path.isEmpty() || g_writesRefused || isGenerated(root, path)
+        || isGeneratedParent(root, path))
         return false;
     Store store = load();
-    if (!store.readable || !store.keys.contains(id(root, *p)))
+    if (!store.readable || !store.keys.contains(id(root, path)))
         return false;
-    const auto children = subKeyNames(root, *p);
+    const auto children = subKeyNames(root, path);
     if (children && !children->isEmpty())
         return false;
-    store.keys.remove(id(root, *p));
+    store.keys.remove(id(root, path));
     return save(store);
 }
 
@@ -282,11 +280,10 @@ std::optional<QStringList> valueNames(quint32 root, const QString& path)
 
 std::optional<QStringList> subKeyNames(quint32 root, const QString& path)
 {
-    const auto p = normalPath(root, path);
-    if (!p)
+    if (!validPlace(root, path))
         return std::nullopt;
     const Store store = load();
-    if (!exists(store, root, *p))
+    if (!exists(store, root, path))
         return std::nullopt;
     QStringList names;
     QSet<QString> seen;
@@ -298,9 +295,9 @@ std::optional<QStringList> subKeyNames(quint32 root, const QString& path)
         }
     };
     for (const Key& key : store.keys)
-        if (key.root == root && !key.path.isEmpty() && parentOf(key.path).toLower() == p->toLower())
+        if (key.root == root && !key.path.isEmpty() && parentOf(key.path).toLower() == path.toLower())
             add(key.path);
-    const QString prefix = p->isEmpty() ? QString() : p->toLower() + QLatin1Char('\\');
+    const QString prefix = path.isEmpty() ? QString() : path.toLower() + QLatin1Char('\\');
     if (root == HKEY_LOCAL_MACHINE && kSerialComm.startsWith(prefix)) {
         const QString generated = QStringLiteral("HARDWARE\\DEVICEMAP\\SERIALCOMM");
         const qsizetype end = generated.indexOf(QLatin1Char('\\'), prefix.size());

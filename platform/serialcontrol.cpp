@@ -3,6 +3,9 @@
 #include "platform/apperror.h"
 #include "platform/serialportmap.h"
 
+#include "platform/waits.h"
+
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStringList>
@@ -236,6 +239,21 @@ void SerialControl::pollDevice()
         // queued close would never come, and every poll would fail again.
         closePort();
     }
+}
+
+void SerialControl::gatherFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
+        if (!m_port || !m_port->isOpen()) {
+            sleepMs(int(left));
+            break;
+        }
+        m_port->waitForReadyRead(int(left));
+    }
+    if (m_port && m_port->error() == QSerialPort::TimeoutError)
+        m_port->clearError();
 }
 
 QByteArray SerialControl::InputBytes()

@@ -78,10 +78,11 @@ bool cRegistry::DeleteKey()
 bool cRegistry::DeleteValue()
 {
     if (!reg::keyWritable(quint32(m_classKey), m_sectionKey))
-        raise(ErrRegistry, QStringLiteral("Failed to open key ") + placeText() + QStringLiteral("' for delete access"));
-    if (!reg::deleteValue(quint32(m_classKey), m_sectionKey, m_valueKey))
         raise(ErrRegistry,
-              QStringLiteral("Failed to delete registry Key: ") + placeText() + QStringLiteral("',Key: '") + m_valueKey);
+              QStringLiteral("Failed to open key ") + placeText() + QStringLiteral("' for delete access"));
+    if (!reg::deleteValue(quint32(m_classKey), m_sectionKey, m_valueKey))
+        raise(ErrRegistry, QStringLiteral("Failed to delete registry Key: ") + placeText()
+                               + QStringLiteral("',Key: '") + m_valueKey);
     return true;
 }
 
@@ -244,7 +245,8 @@ void cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sCl
         write(QStringLiteral("\\shell\\print\\command"), command("/p "));
     }
     if (bSupportInstall) {
-        write(QStringLiteral("\\shell\\add"), orDefault(sInstallMenuText, QStringLiteral("&Install ") + sAssociation));
+        write(QStringLiteral("\\shell\\add"),
+              orDefault(sInstallMenuText, QStringLiteral("&Install ") + sAssociation));
         write(QStringLiteral("\\shell\\add\\command"), command("/a "));
     }
     if (bSupportNew) {
@@ -264,8 +266,9 @@ void cRegistry::CreateAdditionalEXEAssociations(const QString& sClassName, const
 {
     m_recordedError.reset();
     if (vItems.isEmpty() || vItems.size() % 3 != 0) {
-        record(ErrAssociationItems, QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations"
-                                                   " - expected Name/Text/Command"));
+        record(ErrAssociationItems,
+               QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations"
+                              " - expected Name/Text/Command"));
         return;
     }
     if (!reg::keyExists(quint32(HKEY_CLASSES_ROOT), sClassName)) {

@@ -1,0 +1,21 @@
+#pragma once
+// The recording window as the front panel uses it until the window itself
+// is built: whether a timed or triggered recording runs, and its unload
+// handler (empty; never cancels). Created hidden on first use; it registers
+// its unload handler for the shutdown. GUI thread only.
+#include <QWidget>
+
+class TimeForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimeForm(QWidget* parent = nullptr);
+    ~TimeForm() override;
+
+    // A timed or externally triggered recording is running.
+    bool ContinuousRecording = false;
+
+    void Form_Unload() {}
+};
+
+TimeForm& timeForm();
+bool timeFormExists();

@@ -1,0 +1,60 @@
+// The main window's side of the two links: opening each link's window,
+// closing the link on Disconnect, and the manual send.
+#include "echobench/EchobenchMain.h"
+
+#include "echobench/TCPConnectionForm.h"
+#include "echobench/TCPIPOps.h"
+#include "platform/apperror.h"
+#include "platform/socketcontrol.h"
+
+namespace echobench {
+
+TCPConnectionForm& EchobenchMain::TCPForm()
+{
+    if (!m_tcpForm)
+        m_tcpForm = new TCPConnectionForm(*this, this);
+    return *m_tcpForm;
+}
+
+void EchobenchMain::ShowTcpWindow()
+{
+    // Hiding the window on listening ends exec().
+    TCPForm().exec();
+}
+
+void EchobenchMain::CloseTcpLink()
+{
+    // Our own close raises no close event, so nothing listens again.
+    TCPForm().TCPSocket->Close();
+}
+
+bool EchobenchMain::SendOverTcp(const QByteArray& bytes)
+{
+    try {
+        TCPIPOps::TCPSendString(*TCPForm().TCPSocket, bytes);
+    } catch (const platform::AppError&) {
+        return false;
+    }
+    return true;
+}
+
+void EchobenchMain::ShowSerialWindow()
+{
+    // The serial window comes with the serial link.
+}
+
+void EchobenchMain::CloseSerialLink()
+{
+}
+
+bool EchobenchMain::SendOverSerial(const QByteArray& /*bytes*/)
+{
+    return false;
+}
+
+void EchobenchMain::UtilitySetDevice_Click()
+{
+}
+
+
+}  // namespace echobench

@@ -1,0 +1,149 @@
+#pragma once
+// Echobench's start-up and only main window: link choice (serial/modem or
+// TCP listener), the controls of the chosen link, manual sending, and the
+// dialogue log, a rich-text box in which every received and sent text is
+// appended with bold, colour and visible carriage-return markers, and which
+// is saved, loaded and cleared as RTF. The link windows set ConnectionMode,
+// isConnected and the layout, and write the log through AddText.
+// GUI thread only.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace echobench {
+
+class Form1;
+class TCPConnectionForm;
+
+class EchobenchMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int TCPIP = 1;
+    static constexpr int MODEM = 2;
+
+    explicit EchobenchMain(QWidget* parent = nullptr);
+    ~EchobenchMain() override;
+
+    // Public state shared with the link windows.
+    int ConnectionMode = 0;
+    bool isConnected = false;
+    bool Dialing = false;
+
+    void Form_Load();
+
+    // Link choice.
+    void cmdCom_Click();
+    void cmdTCP_Click();
+    void ConnectionDisconnect_Click();
+    void DisconnectButton_Click() { ConnectionDisconnect_Click(); }
+
+    // Manual send of txtSend's text plus CR over the open link.
+    void cmdSend_Click();
+
+    // Appends Text to the log: bold and colour (red + 256 x green + 65536 x
+    // blue) on exactly the new text, each "-CR-" in it shown as an italic
+    // "<CR> ", then a line break when addCr. An empty Text adds one line
+    // break only.
+    void AddText(const QString& Text, bool isBold, qint32 Color, bool addCr);
+
+    void cmdClear_Click();
+    void SaveLog();
+    void LoadLog();
+    void ResetCaption();
+    void FileExit_Click();
+    void HelpHelp_Click();
+    void Command1_Click();
+    void UtilitySetDevice_Click();
+
+    // The three layouts of the window.
+    void ShowLinkChoiceLayout();
+    void ShowSerialLayout();
+    void ShowTcpLayout();
+
+    TCPConnectionForm& TCPForm();
+    Form1* NetServerWindow() const { return m_form1; }
+
+    // How "Yes" to the close question ends the program; tests record it.
+    using ExitHandler = std::function<void(int)>;
+    void setExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
+
+    // Link choice.
+    QGroupBox* dialFrame = nullptr;
+    QPushButton* cmdCom = nullptr;
+    QPushButton* cmdTCP = nullptr;
+    // Serial/modem controls.
+    QLineEdit* txtNumber = nullptr;
+    QPushButton* cmdDial = nullptr;
+    QPushButton* cmdResetM = nullptr;
+    QPushButton* cmdStandBy = nullptr;
+    QGroupBox* aaFrame = nullptr;
+    QLabel* aaOnLabel = nullptr;
+    QLabel* aaOffLabel = nullptr;
+    // TCP controls.
+    QGroupBox* frmLocalNet = nullptr;
+    QLineEdit* txtLocalNetIP = nullptr;
+    QLineEdit* txtLocalNetMask = nullptr;
+    QLineEdit* txtLocalNetPort = nullptr;
+    QGroupBox* frmRemoteNet = nullptr;
+    QLineEdit* txtRemoteNetIP = nullptr;
+    QLineEdit* txtRemoteNetPort = nullptr;
+    // Sending and the last received chunk.
+    QLineEdit* txtSend = nullptr;
+    QPushButton* cmdSend = nullptr;
+    QLineEdit* txtReceive = nullptr;
+    QPushButton* DisconnectButton = nullptr;
+    // The log.
+    QTextEdit* listReceive = nullptr;
+    QPushButton* cmdSaveLog = nullptr;
+    QPushButton* cmdLoadLog = nullptr;
+    QPushButton* cmdClear = nullptr;
+    // Status pictures and others.
+    QLabel* ConnectedPic = nullptr;
+    QLabel* picRedCross = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    // Menu entries.
+    QAction* FileSaveLog = nullptr;
+    QAction* FileLoad = nullptr;
+    QAction* FileExit = nullptr;
+    QAction* ConnectionComm = nullptr;
+    QAction* ConnectionTCPIP = nullptr;
+    QAction* ConnectionDisconnect = nullptr;
+    QAction* UtilitySetDevice = nullptr;
+    QAction* HelpHelp = nullptr;
+    QAction* HelpAbout = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void nameControls();
+    void connectHandlers();
+    void MarkCRInLog(int start, int end);
+    void txtSend_KeyPress(const QString& keyText);
+
+    // The link windows' side of choosing, closing and sending (one place
+    // for each link).
+    void ShowTcpWindow();
+    void CloseTcpLink();
+    bool SendOverTcp(const QByteArray& bytes);
+    void ShowSerialWindow();
+    void CloseSerialLink();
+    bool SendOverSerial(const QByteArray& bytes);
+
+    TCPConnectionForm* m_tcpForm = nullptr;
+    Form1* m_form1 = nullptr;
+    ExitHandler m_exit;
+};
+
+}  // namespace echobench

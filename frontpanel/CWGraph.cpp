@@ -1,0 +1,159 @@
+#include "frontpanel/CWGraph.h"
+
+#include "platform/keycodes.h"
+
+#include "platform/apperror.h"
+
+namespace {
+constexpr double kGrabPixels = 6.0;
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+}  // namespace
+
+CWGraph::CWGraph(QWidget* parent) : QCustomPlot(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setBackground(Qt::black);
+    axisRect()->setBackground(Qt::black);
+    for (QCPAxis* a : {xAxis, yAxis}) {
+        a->setBasePen(QPen(Qt::gray));
+        a->setTickPen(QPen(Qt::gray));
+        a->setSubTickPen(QPen(Qt::darkGray));
+        a->setTickLabelColor(Qt::lightGray);
+        a->grid()->setPen(QPen(QColor(70, 70, 70), 1, Qt::DotLine));
+    }
+    addGraph();
+    graph(0)->setPen(QPen(QColor(255, 230, 0)));
+    m_axes[0] = std::make_unique<CWAxis>(xAxis);
+    m_axes[1] = std::make_unique<CWAxis>(yAxis);
+    selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
+    setTrackMode(TrackCursors);
+}
+
+CWGraph::~CWGraph() = default;
+
+void CWGraph::setTrackMode(qint32 mode)
+{
+    m_trackMode = mode;
+    setSelectionRectMode(mode == TrackZoomRect ? QCP::srmZoom : QCP::srmNone);
+}
+
+CWAxis& CWGraph::Axes(int index)
+{
+    if (index < 1 || index > 2)
+        throw platform::AppError(9, QStringLiteral("CWGraph"), QStringLiteral("Subscript out of range"));
+    return *m_axes[std::size_t(index - 1)];
+}
+
+CWCursor& CWGraph::Cursors(int index)
+{
+    if (index < 1 || index > CursorsCount())
+        throw platform::AppError(9, QStringLiteral("CWGraph"), QStringLiteral("Subscript out of range"));
+    return *m_cursors[std::size_t(index - 1)];
+}
+
+CWCursor& CWGraph::CursorsAdd()
+{
+    m_cursors.push_back(std::make_unique<CWCursor>(this));
+    return *m_cursors.back();
+}
+
+void CWGraph::CursorsRemoveAll()
+{
+    m_dragCursor = 0;
+    m_cursors.clear();
+    replot(rpQueuedReplot);
+}
+
+CWAnnotation* CWGraph::Annotations(const QString& name)
+{
+    for (auto& a : m_annotations)
+        if (a->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return a.get();
+    return nullptr;
+}
+
+CWAnnotation& CWGraph::AnnotationsAdd(const QString& name)
+{
+    m_annotations.push_back(std::make_unique<CWAnnotation>(this, name));
+    return *m_annotations.back();
+}
+
+void CWGraph::PlotY(const QList<double>& values, double firstX, double stepX)
+{
+    QList<double> keys;
+    keys.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        keys.append(firstX + double(i) * stepX);
+    graph(0)->setData(keys, values, true);
+    replot(rpQueuedReplot);
+}
+
+void CWGraph::Refresh() { replot(rpImmediateRefresh); }
+
+int CWGraph::cursorAt(const QPointF& pos) const
+{
+    for (int i = 0; i < int(m_cursors.size()); ++i) {
+        const CWCursor& c = *m_cursors[std::size_t(i)];
+        if (!c.Visible() || !c.Enabled())
+            continue;
+        const double px = xAxis->coordToPixel(c.XPosition());
+        const double py = yAxis->coordToPixel(c.YPosition());
+        if (std::abs(pos.x() - px) <= kGrabPixels || std::abs(pos.y() - py) <= kGrabPixels)
+            return i + 1;
+    }
+    return 0;
+}
+
+void CWGraph::mousePressEvent(QMouseEvent* event)
+{
+    m_dragCursor = 0;
+    if ((m_trackMode == TrackCursors || m_trackMode == TrackCursorsMarker)
+        && event->button() == Qt::LeftButton && axisRect()->rect().contains(event->pos()))
+        m_dragCursor = cursorAt(event->position());
+    QCustomPlot::mousePressEvent(event);
+}
+
+void CWGraph::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    const double x = xAxis->pixelToCoord(p.x());
+    const double y = yAxis->pixelToCoord(p.y());
+    if (m_dragCursor > 0 && m_dragCursor <= CursorsCount()) {
+        CWCursor& c = Cursors(m_dragCursor);
+        c.setXPosition(x);
+        c.setYPosition(y);
+        Q_EMIT CursorChange(m_dragCursor, x, y, true);
+    }
+    if (axisRect()->rect().contains(event->pos()))
+        Q_EMIT PlotMouseMove(int(event->buttons() & Qt::LeftButton ? 1 : 0),
+                             platform::shiftStateOf(event->modifiers()), x, y, 1, 0);
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void CWGraph::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragCursor = 0;
+    // The base class finishes a zoom rectangle here; the handler of MouseUp
+    // may leave zoom mode, which would cancel a rectangle still open.
+    QCustomPlot::mouseReleaseEvent(event);
+    if (rect().contains(event->pos())) {
+        const QPointF p = event->position();
+        Q_EMIT MouseUp(buttonCode(event->button()), platform::shiftStateOf(event->modifiers()),
+                       xAxis->pixelToCoord(p.x()), yAxis->pixelToCoord(p.y()));
+    }
+}
+
+void CWGraph::keyPressEvent(QKeyEvent* event)
+{
+    Q_EMIT KeyDown(platform::keyCodeOf(*event), platform::shiftStateOf(event->modifiers()));
+    QCustomPlot::keyPressEvent(event);
+}

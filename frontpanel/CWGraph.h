@@ -1,0 +1,74 @@
+#pragma once
+// The 2-D trace graph: one data plot, an x axis (item 1) and a y axis
+// (item 2), cursors and named annotations, with the events the front panel
+// handles. Collections are indexed from 1. Axis values are in the trace's
+// units (Hz or s across, the display unit up). GUI thread only.
+//
+// Track modes: 1 and 2 let the user drag visible, enabled cursors; 7 lets
+// the user drag a zoom rectangle. Events are raised for user actions only:
+// nothing set from code raises CursorChange.
+#include "frontpanel/CWGraphItems.h"
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CWGraph : public QCustomPlot {
+    Q_OBJECT
+public:
+    static constexpr qint32 TrackCursors = 1;
+    static constexpr qint32 TrackCursorsMarker = 2;
+    static constexpr qint32 TrackZoomRect = 7;
+
+    explicit CWGraph(QWidget* parent = nullptr);
+    ~CWGraph() override;
+
+    qint32 TrackMode() const { return m_trackMode; }
+    void setTrackMode(qint32 mode);
+
+    // 1: x axis, 2: y axis.
+    CWAxis& Axes(int index);
+
+    int CursorsCount() const { return int(m_cursors.size()); }
+    CWCursor& Cursors(int index);
+    CWCursor& CursorsAdd();
+    void CursorsRemoveAll();
+
+    // The annotation of that name; nullptr when the graph has none.
+    CWAnnotation* Annotations(const QString& name);
+    CWAnnotation& AnnotationsAdd(const QString& name);
+
+    // Draws the one trace, point i at firstX + i * stepX, replacing the
+    // previous trace.
+    void PlotY(const QList<double>& values, double firstX, double stepX);
+    // Redraws at once.
+    void Refresh();
+
+Q_SIGNALS:
+    // A mouse button was released over the graph (after any zoom is done).
+    void MouseUp(int button, int shift, double x, double y);
+    // A key went down while the graph had the focus (F1 is 112).
+    void KeyDown(int keyCode, int shift);
+    // The user moved cursor cursorIndex to (x, y); tracking while dragging.
+    void CursorChange(int cursorIndex, double x, double y, bool tracking);
+    // The mouse moved over the plot area; xData, yData in axis units.
+    void PlotMouseMove(int button, int shift, double xData, double yData, int plotIndex,
+                       int pointIndex);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int cursorAt(const QPointF& pos) const;
+
+    std::array<std::unique_ptr<CWAxis>, 2> m_axes;
+    std::vector<std::unique_ptr<CWCursor>> m_cursors;
+    std::vector<std::unique_ptr<CWAnnotation>> m_annotations;
+    qint32 m_trackMode = TrackCursors;
+    int m_dragCursor = 0;  // 1-based; 0 when no drag runs
+};

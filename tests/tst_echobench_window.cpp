@@ -1,0 +1,334 @@
+// Echobench's main window: layouts, manual send guards, the dialogue log's
+// formatting, saving and loading the log as rich text, and the close
+// question.
+#include "echobench/EchobenchMain.h"
+#include "echobench/FileOps.h"
+#include "echobench/Form1.h"
+#include "echobench/TCPConnectionForm.h"
+#include "link/common/RtfText.h"
+#include "services/HelpContextIds.h"
+#include "services/RoboHelp_CSH.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/recordinghelplayer.h"
+#include "tests/support/testenv.h"
+#include "tests/support/textruns.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using echobench::EchobenchMain;
+using platform::MsgAnswer;
+using platform::MsgIcon;
+using testsupport::TextRun;
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kDarkRed(188, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+struct Entry {
+    QString text;
+    bool bold;
+    qint32 color;
+    bool addCr;
+};
+
+QList<TextRun> runsOf(const EchobenchMain& w) { return testsupport::textRuns(*w.listReceive->document()); }
+
+bool shown(const QWidget* w) { return !w->isHidden(); }
+
+// Scripts the log's file dialogs for one test.
+class DialogScript {
+public:
+    explicit DialogScript(const QString& answer)
+    {
+        echobench::FileOps::setLogDialogHandler([this, answer](const echobench::FileOps::LogDialogRequest& r) {
+            requests.append(r);
+            return answer;
+        });
+    }
+    ~DialogScript() { echobench::FileOps::setLogDialogHandler({}); }
+    QList<echobench::FileOps::LogDialogRequest> requests;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Entry>)
+Q_DECLARE_METATYPE(QList<TextRun>)
+
+class TstEchobenchWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsInLinkChoiceLayout()
+    {
+        testsupport::TestEnvironment env;
+        EchobenchMain w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Echobench v1.1.0"));
+        QVERIFY(shown(w.dialFrame) && shown(w.cmdCom) && shown(w.cmdTCP));
+        QCOMPARE(w.dialFrame->title(), QStringLiteral("Connection type"));
+        const QList<QWidget*> hiddenAtStart{w.DisconnectButton, w.cmdSend, w.ConnectedPic, w.frmLocalNet,
+                                            w.frmRemoteNet, w.txtNumber, w.aaFrame};
+        for (QWidget* hidden : hiddenAtStart)
+            QVERIFY(!shown(hidden));
+        QVERIFY(w.ConnectionComm->isEnabled() && w.ConnectionTCPIP->isEnabled() && w.UtilitySetDevice->isEnabled());
+        QVERIFY(!w.ConnectionDisconnect->isEnabled());
+        QVERIFY(!w.HelpAbout->isEnabled());
+        QVERIFY(!w.isConnected);
+        QCOMPARE(w.cmdSend->toolTip(), QStringLiteral("Send data to the remote host"));
+        QCOMPARE(w.Label1->text(), QStringLiteral("VALDANE"));
+    }
+
+    void layoutsFollowTheTable()
+    {
+        testsupport::TestEnvironment env;
+        EchobenchMain w;
+        w.ShowTcpLayout();
+        QVERIFY(!shown(w.dialFrame) && !shown(w.cmdCom) && !shown(w.cmdTCP));
+        QVERIFY(shown(w.frmLocalNet) && shown(w.frmRemoteNet) && shown(w.DisconnectButton) && shown(w.cmdSend));
+        QVERIFY(!w.ConnectionComm->isEnabled() && !w.ConnectionTCPIP->isEnabled() && !w.UtilitySetDevice->isEnabled());
+        QVERIFY(w.ConnectionDisconnect->isEnabled());
+        w.ShowLinkChoiceLayout();
+        w.ShowSerialLayout();
+        QVERIFY(shown(w.dialFrame) && !shown(w.cmdCom));
+        QCOMPARE(w.dialFrame->title(), QStringLiteral("Dial Number"));
+        QVERIFY(shown(w.txtNumber) && shown(w.cmdDial) && shown(w.aaFrame) && !shown(w.frmLocalNet));
+        QVERIFY(w.ConnectionDisconnect->isEnabled() && !w.ConnectionComm->isEnabled());
+    }
+
+    void sendAndKeysNeedALink()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::OK);
+        rec.answer(MsgAnswer::OK);
+        EchobenchMain w;
+        w.cmdSend_Click();
+        QTest::keyClick(w.txtSend, Qt::Key_A);
+        // Keys without a character (Shift alone) raise no key press.
+        QTest::keyClick(w.txtSend, Qt::Key_Shift);
+        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("Please connect to a port first!"),
+                                           QStringLiteral("Please establish a connection first.")}));
+        QCOMPARE(rec.boxes()[0].icon, MsgIcon::Information);
+        QCOMPARE(rec.boxes()[1].icon, MsgIcon::Information);
+        QCOMPARE(w.txtSend->text(), QStringLiteral("a"));
+        QVERIFY(w.listReceive->toPlainText().isEmpty());
+    }
+
+    void logFormatting_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<QList<TextRun>>("runs");
+        const TextRun nl{QStringLiteral("\n"), false, false, QColor()};
+        const QString cr = QStringLiteral("<CR> ");
+        QTest::newRow("query with marker")
+            << QList<Entry>{{"IDN?-CR-", false, 0, true}}
+            << QList<TextRun>{{"IDN?", false, false, kBlack}, {cr, false, true, kBlack}, nl};
+        QTest::newRow("two markers")
+            << QList<Entry>{{"0-CR-1-CR-", false, 0, true}}
+            << QList<TextRun>{{"0", false, false, kBlack}, {cr, false, true, kBlack}, {"1", false, false, kBlack},
+                              {cr, false, true, kBlack}, nl};
+        QTest::newRow("one bold red character")
+            << QList<Entry>{{"a", false, 0, false}, {"b", true, 255, false}, {"c", false, 0, false}}
+            << QList<TextRun>{{"a", false, false, kBlack}, {"b", true, false, kRed}, {"c", false, false, kBlack}};
+        QTest::newRow("markers keep bold and colour")
+            << QList<Entry>{{"x-CR-", true, 188, false}}
+            << QList<TextRun>{{"x", true, false, kDarkRed}, {cr, true, true, kDarkRed}};
+        QTest::newRow("earlier marker stays")
+            << QList<Entry>{{"a-CR-", false, 0, true}, {"b-CR-", false, 0xFF00, true}}
+            << QList<TextRun>{{"a", false, false, kBlack}, {cr, false, true, kBlack}, nl,
+                              {"b", false, false, kGreen}, {cr, false, true, kGreen}, nl};
+        QTest::newRow("marker inside a longer entry")
+            << QList<Entry>{{"Received: -CR- ", false, 0, false}, {"", false, 0, true}, {"z", false, 0, false}}
+            << QList<TextRun>{{"Received: ", false, false, kBlack}, {cr, false, true, kBlack},
+                              {" ", false, false, kBlack}, nl, {"z", false, false, kBlack}};
+        QTest::newRow("empty text adds one line break")
+            << QList<Entry>{{"a", false, 0, false}, {"", true, 255, false}, {"", true, 255, true}}
+            << QList<TextRun>{{"a", false, false, kBlack}, nl, nl};
+        QTest::newRow("crlf inside an entry")
+            << QList<Entry>{{"AT\r\n   *** x-CR-", false, 255, true}}
+            << QList<TextRun>{{"AT", false, false, kRed}, nl, {"   *** x", false, false, kRed},
+                              {cr, false, true, kRed}, nl};
+    }
+    void logFormatting()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(QList<TextRun>, runs);
+        testsupport::TestEnvironment env;
+        EchobenchMain w;
+        for (const Entry& e : entries)
+            w.AddText(e.text, e.bold, e.color, e.addCr);
+        // The document starts with one empty block; runs list a break per
+        // further block.
+        const auto got = runsOf(w);
+        QVERIFY2(got == runs, qPrintable(testsupport::describeRuns(got)));
+    }
+
+    void logRoundTripsThroughRtf()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dialogue.rtf"));
+        EchobenchMain w;
+        w.AddText(QStringLiteral("Received:"), true, 0, true);
+        w.AddText(QStringLiteral("IDN?-CR-"), false, 0, true);
+        w.AddText(QStringLiteral("braces {x} and \\ back é"), false, 255, true);
+        w.AddText(QStringLiteral("dark-CR-"), true, 188, true);
+        w.AddText(QStringLiteral("green"), false, 0xFF00, true);
+        w.AddText(QString(QChar(0)) + QStringLiteral("\x01") + QChar(0x81), false, 0, true);
+        const auto before = runsOf(w);
+        {
+            DialogScript script(path);
+            w.SaveLog();
+            QCOMPARE(script.requests.size(), 1);
+            QVERIFY(script.requests[0].save);
+            QCOMPARE(script.requests[0].selectedFilter, QStringLiteral("log Files (*.rtf)"));
+            QCOMPARE(script.requests[0].filter,
+                     QStringLiteral("All Files (*);;Text Files(*.txt);;log Files (*.rtf)"));
+        }
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(RtfText::IsRtf(saved.readAll()));
+
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        QVERIFY2(!unrtf.isEmpty(), "unrtf is not installed (scripts/setup.sh installs it)");
+        QProcess reader;
+        reader.start(unrtf, {QStringLiteral("--text"), path});
+        QVERIFY(reader.waitForFinished(10000));
+        QCOMPARE(reader.exitCode(), 0);
+        const QByteArray text = reader.readAllStandardOutput();
+        QVERIFY2(text.contains("IDN?<CR>") && text.contains("braces {x} and \\ back"), text.constData());
+
+        w.cmdClear_Click();
+        QVERIFY(w.listReceive->toPlainText().isEmpty());
+        {
+            DialogScript script(path);
+            w.LoadLog();
+            QCOMPARE(script.requests[0].lastName, path);  // remembered
+            QVERIFY(!script.requests[0].save);
+        }
+        const auto after = runsOf(w);
+        QVERIFY2(after == before, qPrintable(testsupport::describeRuns(after)));
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        EchobenchMain w;
+        w.AddText(QStringLiteral("keep"), true, 0, true);
+        const auto before = runsOf(w);
+        DialogScript cancel{QString()};
+        w.SaveLog();
+        w.LoadLog();
+        QCOMPARE(cancel.requests.size(), 2);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY(runsOf(w) == before);
+    }
+
+    void plainTextFileLoadsAsPlainText()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("line one\r\nline two \xe9\n{not rtf}");
+        f.close();
+        EchobenchMain w;
+        w.AddText(QStringLiteral("old"), true, 255, true);
+        DialogScript script(path);
+        w.LoadLog();
+        QCOMPARE(w.listReceive->toPlainText(), QStringLiteral("line one\nline two é\n{not rtf}"));
+    }
+
+    void closeQuestion()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::No);
+        rec.answer(MsgAnswer::Yes);
+        EchobenchMain w;
+        QList<int> exits;
+        w.setExitHandler([&exits](int code) { exits.append(code); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.FileExit_Click();
+        QVERIFY(w.isVisible());
+        QVERIFY(exits.isEmpty());
+        w.FileExit_Click();
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(rec.boxes().size(), 2);
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("Are you sure you want to close Echobench?"));
+        QCOMPARE(rec.boxes()[0].icon, MsgIcon::Question);
+        QCOMPARE(rec.boxes()[0].buttons, platform::MsgButtons::YesNo);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Echobench v1.1.0"));
+    }
+
+    void helpEntriesReachTheLauncher()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir tmp;
+        testsupport::RecordingHelpLayer help(tmp.path());
+        EchobenchMain w;
+        w.HelpHelp->trigger();
+        QCOMPARE(help.viewerCalls.size(), 1);
+        QCOMPARE(help.viewerCalls[0].data, HelpContextIds::EchobenchHelpMenu);
+        QCOMPARE(help.viewerCalls[0].command, qint32(RoboHelp_CSH::HH_HELP_CONTEXT));
+        QCOMPARE(help.viewerCalls[0].parent, &w);
+        QCOMPARE(help.viewerCalls[0].source,
+                 QDir::cleanPath(QDir(env.programFolder()).filePath(QStringLiteral("../PanelcastHelp.chm"))));
+
+        // F1 on every control of the TCP window's row, and on the window.
+        help.viewerCalls.clear();
+        echobench::TCPConnectionForm& tcp = w.TCPForm();
+        QStringList controls;
+        for (const HelpContextIds::Row& row : HelpContextIds::Table()) {
+            if (row.program == HelpContextIds::Program::Echobench && row.window == QLatin1String("TCPConnectionForm"))
+                controls += row.controls;
+        }
+        QVERIFY(!controls.isEmpty());
+        for (const QString& name : controls) {
+            auto* control = tcp.findChild<QWidget*>(name);
+            QVERIFY2(control, qPrintable(name));
+            QTest::keyClick(control, Qt::Key_F1, Qt::ShiftModifier);
+        }
+        QTest::keyClick(&tcp, Qt::Key_F1);
+        QTest::keyClick(tcp.txtPhysAddr, Qt::Key_F1);
+        QCOMPARE(help.viewerCalls.size(), controls.size() + 2);
+        for (const auto& call : help.viewerCalls) {
+            QCOMPARE(call.data, HelpContextIds::EchobenchTcp);
+            QCOMPARE(call.parent, &tcp);
+        }
+    }
+
+    void testWindowOpensWithoutBlocking()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::MessageBoxRecorder rec;  // no box expected
+        EchobenchMain w;
+        w.Command1_Click();
+        QVERIFY(w.NetServerWindow());
+        QVERIFY(w.NetServerWindow()->isVisible());
+        QVERIFY(!w.NetServerWindow()->isModal());
+        QCOMPARE(w.NetServerWindow()->Command1->text(), QStringLiteral("Net Server Enum"));
+        w.NetServerWindow()->Command1_Click();
+        QCOMPARE(w.NetServerWindow()->List1->count(), 0);
+        QVERIFY(rec.boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstEchobenchWindow)
+#include "tst_echobench_window.moc"

@@ -1,0 +1,600 @@
+// The front panel window: its controls, start-up, clock, help keys, Utility
+// menu, remote/local toggle and shutdown.
+#include "automation/ScriptEditor.h"
+#include "automation/SpecialMeasForm.h"
+#include "automation/TimeForm.h"
+#include "frontpanel/CWGraph.h"
+#include "frontpanel/ControllerForm.h"
+#include "frontpanel/ProgramInfo.h"
+#include "frontpanel/ShortcutOps.h"
+#include "frontpanel/WaterfallForm.h"
+#include "platform/backcolor.h"
+#include "platform/formregistry.h"
+#include "platform/formsdate.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/timerlib.h"
+#include "platform/waits.h"
+#include "services/DebugIf.h"
+#include "services/HelpContextIds.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/recordinghelplayer.h"
+#include "tests/support/testenv.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+const QDateTime kNow(QDate(2026, 12, 14), QTime(18, 30, 15));
+
+// Starts the panel afresh with the given command-line words.
+ControllerForm& startPanel(const QStringList& args)
+{
+    ProgramInfo::setCommandLineArguments(args);
+    ControllerForm& f = controllerForm();
+    f.resetState();
+    f.ImmConnect->hide();
+    f.OnOffButton->setText(QStringLiteral("L"));
+    f.UtilityStartup->setChecked(false);
+    f.linkHooks = FrontPanelLinkHooks{};
+    f.Form_Load();
+    return f;
+}
+
+QString textOf(QObject* o)
+{
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title();
+    return QString();
+}
+}  // namespace
+
+class TstFrontPanel : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<testsupport::TestEnvironment> m_env;
+    QList<int> m_endCodes;
+
+    void armEnd(ControllerForm& f)
+    {
+        m_endCodes.clear();
+        f.endProgram = [this](int code) { m_endCodes.append(code); };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = std::make_unique<testsupport::TestEnvironment>();
+        platform::setFormsNowSource([] { return kNow; });
+        ProgramInfo::setProgramVersion({1, 2, 3});
+    }
+    void cleanupTestCase()
+    {
+        platform::setFormsNowSource({});
+        ProgramInfo::restoreProgramVersion();
+        ProgramInfo::restoreCommandLine();
+    }
+    void cleanup() { platform::setQuitting(false); }
+
+    void controlsExistWithCaptionsAndStartStates_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("enabled");
+        auto row = [](const char* n, const char* caption, bool hidden = false, bool enabled = true) {
+            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(caption) << hidden << enabled;
+        };
+        row("SaveCurrentView", "Save Current View...", false, false);
+        row("MenuFileSaveImage", "Save Image ...");
+        row("RecordData", "Record Data...", false, false);
+        row("LoadData", "Load Data...");
+        row("DelLogFile", "Delete Log File");
+        row("ExitObject", "Exit");
+        row("Direct", "Direct Serial Port Connection...");
+        row("Modem", "Two Modems Connection...");
+        row("GSM", "Two Mobile Phones Connection...");
+        row("ModemToGSM", "Modem To Mobile Phone Connection...");
+        row("GSMToModem", "Mobile Phone to Modem Connection...");
+        row("TCPConnection", "TCP/IP Connection...");
+        row("Disconnect", "Disconnect", false, false);
+        row("SetDevice", "Set Device...", false, false);
+        row("UtilityTrouble", "Start Echobench...");
+        row("UtilityGraphSettings", "Graph Settings...", false, false);
+        row("UtilityServer", "Start as Server...", false, false);
+        row("UtilityStartup", "Run on Startup");
+        row("HelpHelp", "Help");
+        row("About", "About", false, false);
+        row("ImmConnect", "Direct Connect", true);
+        row("OnOffButton", "L");
+        row("cmdZoom", "Zoom");
+        row("CFLabel", "Center:");
+        row("SpanLabel", "Span:");
+        row("MarkerCheckBox", "Marker On/Off");
+        row("DeltaCheckBox", "Delta On/off");
+        row("ManualCommandText", "Enter a Command");
+        row("StopButton", "STOP", true);
+        row("ConnectedPic", "", true);
+        row("Picture3", "", true);
+        row("GetOption", "Get", true);
+        row("SetOption", "Set", true);
+        row("cmdSpecial", "Special Measurements...", false, false);
+        for (const char* n : {"FrequencyButton", "SpanButton", "AmplitudeButton", "BWButton", "SweepButton",
+                              "TraceButton", "MeasButton", "MarkerButton", "TrackButton", "AnalyzerButton",
+                              "PwrButton", "ChnPwrButton", "OccBWButton", "TDMAButton", "DistFaultButton",
+                              "AnalyzerCheck", "TrackingGenCheck", "PowerSensorCheck", "ChannelPowerCheck",
+                              "OccBWCheck", "TDMAPowerCheck", "DistFaultCheck", "ResetButton", "MarkPkButton",
+                              "NextPeakButton", "MinPeakButton", "MarkToCentButton", "MarkToRefButton",
+                              "MarkerLabel", "DeltaLabel", "PlaySingleButton", "PlayContinuousButton",
+                              "CWGraph1", "cmd3D", "LocalButton", "Command1", "TimeLabel",
+                              "ManualCommandFrame", "SendButton", "ManualCommandTextAnsw", "DebugTextBox"})
+            QTest::newRow(n) << QString::fromLatin1(n) << QStringLiteral("*") << false << true;
+    }
+    void controlsExistWithCaptionsAndStartStates()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, hidden);
+        QFETCH(bool, enabled);
+        ControllerForm& f = startPanel({});
+        QObject* o = f.findChild<QObject*>(name);
+        QVERIFY2(o, qPrintable(name));
+        if (caption != QLatin1String("*"))
+            QCOMPARE(textOf(o), caption);
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            QCOMPARE(w->isHidden(), hidden);
+            QCOMPARE(w->isEnabled(), enabled);
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            QCOMPARE(a->isEnabled(), enabled);
+        }
+    }
+
+    void menusAndArrays()
+    {
+        ControllerForm& f = startPanel({});
+        QCOMPARE(f.Connection->title(), QStringLiteral("Connection"));
+        QCOMPARE(f.Utility->title(), QStringLiteral("Utility"));
+        QCOMPARE(f.Help->title(), QStringLiteral("Help"));
+        QCOMPARE(f.FileMenu->title(), QStringLiteral("File"));
+        QVERIFY(f.UtilityStartup->isCheckable());
+        QVERIFY(f.RecordData->isCheckable());
+        QCOMPARE(f.ImmConnect->toolTip(), QStringLiteral("Establish a direct serial connection"));
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(f.SoftKey[i] && f.SoftFrame[i] && f.SoftTextBox[i] && f.ChoiceBox[i]);
+            QCOMPARE(f.SoftKey[i]->objectName(), QStringLiteral("SoftKey_%1").arg(i));
+        }
+        // Dark red on cyan.
+        const QPalette p = f.ManualCommandTextAnsw->palette();
+        QCOMPARE(p.color(QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(p.color(QPalette::Text), QColor(192, 0, 0));
+    }
+
+    void startUpByCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("immConnect");
+        QTest::addColumn<bool>("runOnStartup");
+        QTest::addColumn<bool>("stat");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("none") << QStringList() << false << false << false << 0;
+        QTest::newRow("button") << QStringList{QStringLiteral("button")} << true << false << false << 0;
+        QTest::newRow("BUTTON Server") << QStringList{QStringLiteral("BUTTON"), QStringLiteral("Server")} << true
+                                       << true << true << 1;
+        QTest::newRow("observer") << QStringList{QStringLiteral("observer")} << false << true << true << 1;
+    }
+    void startUpByCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, immConnect);
+        QFETCH(bool, runOnStartup);
+        QFETCH(bool, stat);
+        QFETCH(int, messages);
+        testsupport::MessageBoxRecorder rec;
+        for (int i = 0; i < messages; ++i)
+            rec.answer(MsgAnswer::OK);
+        ControllerForm& f = startPanel(args);
+        QCOMPARE(!f.ImmConnect->isHidden(), immConnect);
+        QCOMPARE(f.UtilityStartup->isChecked(), runOnStartup);
+        QCOMPARE(f.DebugIt->STAT, stat);
+        QCOMPARE(rec.boxes().size(), messages);
+        if (messages)
+            QCOMPARE(rec.texts().first(), QStringLiteral("Server mode is not available in this build."));
+        QVERIFY(!f.endRequested());
+        QVERIFY(f.UpNow->Enabled());
+    }
+
+    void programPathIsNotACommandWord()
+    {
+        QCOMPARE(ProgramInfo::commandWordsOf({QStringLiteral("/opt/server/panelcast")}), QString());
+        QCOMPARE(ProgramInfo::commandWordsOf({QStringLiteral("/p"), QStringLiteral("a"), QStringLiteral("Server")}),
+                 QStringLiteral("A SERVER"));
+    }
+
+    void windowTitleCarriesVersion_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("1.2.3") << 1 << 2 << 3 << QStringLiteral("Valdane Panelcast v1.2.3");
+        QTest::newRow("1.2.0") << 1 << 2 << 0 << QStringLiteral("Valdane Panelcast v1.2");
+        QTest::newRow("10.0.7") << 10 << 0 << 7 << QStringLiteral("Valdane Panelcast v10.0.7");
+    }
+    void windowTitleCarriesVersion()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, revision);
+        QFETCH(QString, title);
+        ProgramInfo::setProgramVersion({major, minor, revision});
+        ControllerForm& f = startPanel({});
+        ProgramInfo::setProgramVersion({1, 2, 3});
+        QCOMPARE(f.windowTitle(), title);
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Panelcast"));
+    }
+
+    void startStateAfterFormLoad()
+    {
+        ControllerForm& f = startPanel({});
+        QCOMPARE(f.State, qint16(0));
+        QCOMPARE(f.PreviousState, qint16(0));
+        QCOMPARE(f.InstrumentMode, ControllerForm::ANALYZER);
+        QCOMPARE(f.ConnectionState, qint16(0));
+        QVERIFY(!f.isConnected);
+        QCOMPARE(f.YVectorVal, 0);
+        QVERIFY(f.GetOption->isChecked());
+        QVERIFY(!f.SetOption->isChecked());
+        QVERIFY(f.X2 && !f.X2->isRunning());
+        QCOMPARE(f.UpNow->Interval(), 1000);
+        QCOMPARE(f.TimeLabel->text(), QStringLiteral("18:30:15"));
+        QCOMPARE(platform::backColor(f.cmd3D), qint32(0xE0E0E0));
+        QCOMPARE(f.CWGraph1->CursorsCount(), 2);
+        QCOMPARE(f.CWGraph1->Cursors(1).Color(), qint32(0xFFFF00));
+        QCOMPARE(f.CWGraph1->Cursors(2).Color(), qint32(0x00FF00));
+        QVERIFY(!f.CWGraph1->Cursors(1).Visible());
+        QVERIFY(!f.CWGraph1->Cursors(2).Visible());
+        QCOMPARE(f.CWGraph1->TrackMode(), 1);
+        QCOMPARE(f.softKeyCaption(0), QStringLiteral("CENTER\r\nFREQ"));
+        QCOMPARE(f.softKeyCaption(4), QStringLiteral("FREQ\r\nOFFSET"));
+        QCOMPARE(f.SoftKey[1]->text(), QStringLiteral("MANUAL\nSPAN"));
+        QCOMPARE(f.lastLaidOutMenu(), ControllerForm::Freq);
+        QCOMPARE(platform::backColor(f.SoftKey[0]), qint32(255));
+        QCOMPARE(platform::backColor(f.SoftKey[3]), platform::ButtonFace);
+    }
+
+    void softKeyColours_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<qint32>("colour");
+        QTest::newRow("gray") << QStringLiteral("gray") << platform::ButtonFace;
+        QTest::newRow("red") << QStringLiteral("red") << qint32(255);
+        QTest::newRow("green") << QStringLiteral("green") << qint32(49152);
+        QTest::newRow("Red unchanged") << QStringLiteral("Red") << qint32(0x123456);
+        QTest::newRow("blue unchanged") << QStringLiteral("blue") << qint32(0x123456);
+    }
+    void softKeyColours()
+    {
+        QFETCH(QString, word);
+        QFETCH(qint32, colour);
+        ControllerForm& f = startPanel({});
+        platform::setBackColor(f.SoftKey[2], 0x123456);
+        f.SetButtonColor(2, word);
+        QCOMPARE(platform::backColor(f.SoftKey[2]), colour);
+        f.SetSoftButtonsColor(3);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(platform::backColor(f.SoftKey[i]), i == 3 ? qint32(255) : platform::ButtonFace);
+    }
+
+    void clockShowsTimeOfDayThenConnectionTime()
+    {
+        ControllerForm& f = startPanel({});
+        f.UpNow_Timer();
+        QCOMPARE(f.TimeLabel->text(), QStringLiteral("18:30:15"));
+        // A connection that has lasted 25 hours shows one hour.
+        f.StartT = platform::formsNow() - 25.0 / 24.0;
+        f.UpNow_Timer();
+        QCOMPARE(f.TimeLabel->text(), QStringLiteral("01:00:00"));
+    }
+
+    void f1OpensFrontPanelTopic_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const auto& row : HelpContextIds::Table()) {
+            if (row.folder != QLatin1String("frontpanel") || row.window != QLatin1String("ControllerForm")
+                || row.trigger != HelpContextIds::Trigger::F1)
+                continue;
+            for (const QString& c : row.controls) {
+                if (c == QLatin1String("SoftKey")) {
+                    for (int i = 0; i < 5; ++i)
+                        QTest::newRow(qPrintable(c + QString::number(i))) << QStringLiteral("SoftKey_%1").arg(i);
+                } else {
+                    QTest::newRow(qPrintable(c)) << c;
+                }
+            }
+        }
+    }
+    void f1OpensFrontPanelTopic()
+    {
+        QFETCH(QString, control);
+        ControllerForm& f = startPanel({});
+        QWidget* w = f.findChild<QWidget*>(control);
+        QVERIFY2(w, qPrintable(control));
+        testsupport::RecordingHelpLayer layer(m_env->root());
+        QTest::keyClick(w, Qt::Key_A);
+        QCOMPARE(layer.viewerCalls.size(), 0);
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(layer.viewerCalls.size(), 1);
+        QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::FrontPanel);
+        QCOMPARE(layer.viewerCalls[0].command, 15);
+        QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(&f));
+        QCOMPARE(layer.viewerCalls[0].source,
+                 QDir(platform::programFolder()).filePath(QStringLiteral("PanelcastHelp.chm")));
+    }
+
+    void helpMenuOpensContentsWithoutOwner()
+    {
+        ControllerForm& f = startPanel({});
+        testsupport::RecordingHelpLayer layer(m_env->root());
+        f.HelpHelp->trigger();
+        QCOMPARE(layer.viewerCalls.size(), 1);
+        QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::FrontPanelHelpMenu);
+        QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(nullptr));
+    }
+
+    void remoteLocalToggleFlipsCaptionWhateverTheResult()
+    {
+        ControllerForm& f = startPanel({});
+        QStringList sent;
+        f.linkHooks.sendCmdCommand = [&](const QString& c) {
+            sent.append(c);
+            return false;
+        };
+        f.OnOffButton->click();
+        QCOMPARE(f.OnOffButton->text(), QStringLiteral("R"));
+        f.OnOffButton->click();
+        QCOMPARE(f.OnOffButton->text(), QStringLiteral("L"));
+        QCOMPARE(sent, QStringList({QStringLiteral("LOCAL"), QStringLiteral("REMOTE")}));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void exitOrCloseAnsweredNoKeepsRunning()
+    {
+        ControllerForm& f = startPanel({});
+        armEnd(f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::No);
+        rec.answer(MsgAnswer::No);
+        f.ExitObject->trigger();
+        f.close();
+        QCOMPARE(rec.boxes().size(), 2);
+        for (const auto& box : rec.boxes()) {
+            QCOMPARE(box.text, QStringLiteral("Are you sure you want to close Panelcast?"));
+            QCOMPARE(box.icon, MsgIcon::Question);
+            QCOMPARE(box.buttons, MsgButtons::YesNo);
+            QCOMPARE(box.title, QStringLiteral("Valdane Panelcast v1.2.3"));
+        }
+        QVERIFY(f.isVisible());
+        QVERIFY(m_endCodes.isEmpty());
+        f.hide();
+    }
+
+    void shutdownUnloadsExistingWindowsInOrder_data()
+    {
+        QTest::addColumn<bool>("viaCloseBox");
+        QTest::newRow("exit") << false;
+        QTest::newRow("close box") << true;
+    }
+    void shutdownUnloadsExistingWindowsInOrder()
+    {
+        QFETCH(bool, viaCloseBox);
+        ControllerForm& f = startPanel({});
+        armEnd(f);
+        QStringList order;
+        timeForm();
+        scriptEditor();
+        for (const char* n : {"MainForm", "AboutForm", "DevicesChoiceForm", "TimeForm", "ScriptEditor"})
+            platform::registerForm(QLatin1String(n), [&order, n] { order.append(QLatin1String(n)); });
+        // A window that was never opened is not unloaded.
+        platform::unregisterForm(QStringLiteral("AboutForm"));
+        bool disconnected = false;
+        f.linkHooks.disconnect = [&] { disconnected = true; };
+        auto c = connect(&waterfallForm(), &WaterfallForm::formUnloaded, this,
+                         [&] { order.append(QStringLiteral("WaterfallForm")); });
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::Yes);
+        if (viaCloseBox)
+            f.close();
+        else
+            f.ExitObject->trigger();
+        disconnect(c);
+        QCOMPARE(order, QStringList({QStringLiteral("MainForm"), QStringLiteral("DevicesChoiceForm"),
+                                     QStringLiteral("TimeForm"), QStringLiteral("ScriptEditor"),
+                                     QStringLiteral("WaterfallForm")}));
+        QCOMPARE(m_endCodes, QList<int>({0}));
+        QVERIFY(!disconnected);  // not connected
+        QVERIFY(platform::isQuitting());
+        for (const char* n : {"MainForm", "DevicesChoiceForm"})
+            platform::unregisterForm(QLatin1String(n));
+        platform::registerForm(QStringLiteral("TimeForm"), [] { timeForm().Form_Unload(); });
+        platform::registerForm(QStringLiteral("ScriptEditor"), [] { scriptEditor().Form_Unload(); });
+    }
+
+    void exitDuringAnExchangeFinishesItFirst()
+    {
+        ControllerForm& f = startPanel({});
+        armEnd(f);
+        QStringList events;
+        bool busy = false;
+        f.linkHooks.exchangeRunning = [&] { return busy; };
+        f.linkHooks.sendCmdCommand = [&](const QString& c) {
+            busy = true;
+            // The answer is held back while the user chooses Exit.
+            QTimer::singleShot(20, &f, [&f] { f.ExitObject_Click(); });
+            platform::waitMs(300);
+            events.append(QStringLiteral("answer ") + c);
+            busy = false;
+            return true;
+        };
+        platform::registerForm(QStringLiteral("MainForm"), [&] {
+            events.append(QStringLiteral("unload, caption ") + f.OnOffButton->text());
+        });
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::Yes);
+        f.OnOffButton_Click();
+        QVERIFY(QTest::qWaitFor([&] { return !m_endCodes.isEmpty(); }, 5000));
+        platform::unregisterForm(QStringLiteral("MainForm"));
+        QCOMPARE(events, QStringList({QStringLiteral("answer LOCAL"), QStringLiteral("unload, caption R")}));
+        QCOMPARE(m_endCodes, QList<int>({0}));
+        QCOMPARE(rec.boxes().size(), 1);
+    }
+
+    void runOnStartupWritesThenRemovesEntry()
+    {
+        QTemporaryDir config;
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ProgramInfo::setProgramFilePath(QStringLiteral("/opt/my apps/panelcast"));
+        ControllerForm& f = startPanel({});
+        testsupport::MessageBoxRecorder rec;
+        const QString entry = config.path() + QStringLiteral("/autostart/Panelcast.desktop");
+        f.UtilityStartup->trigger();
+        QVERIFY(f.UtilityStartup->isChecked());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+        QVERIFY(text.contains(QStringLiteral("\nType=Application\n")));
+        QVERIFY(text.contains(QStringLiteral("\nName=Panelcast\n")));
+        QVERIFY(text.contains(QStringLiteral("\nExec=\"/opt/my apps/panelcast\" server\n")));
+        f.UtilityStartup->trigger();
+        QVERIFY(!f.UtilityStartup->isChecked());
+        QVERIFY(!QFile::exists(entry));
+
+        // A configuration folder that cannot hold the entry: nothing, silently.
+        const QString blocker = config.filePath(QStringLiteral("blocker"));
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+        f.UtilityStartup->trigger();
+        QVERIFY(!f.UtilityStartup->isChecked());
+        QCOMPARE(rec.boxes().size(), 0);
+        qputenv("XDG_CONFIG_HOME", old);
+        ProgramInfo::setProgramFilePath(QString());
+    }
+
+    void desktopExecQuoting_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/panelcast") << QStringLiteral("/usr/bin/panelcast server");
+        QTest::newRow("blank") << QStringLiteral("/opt/a b/p") << QStringLiteral("\"/opt/a b/p\" server");
+        QTest::newRow("dollar") << QStringLiteral("/opt/a$b/p") << QStringLiteral("\"/opt/a\\\\$b/p\" server");
+        QTest::newRow("backslash") << QStringLiteral("/opt/a\\b/p") << QStringLiteral("\"/opt/a\\\\\\\\b/p\" server");
+        QTest::newRow("percent") << QStringLiteral("/opt/100%/p") << QStringLiteral("/opt/100%%/p server");
+        QTest::newRow("equals") << QStringLiteral("/opt/a=b/p") << QString();
+    }
+    void desktopExecQuoting()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(ShortcutOps::desktopExecLine(program, QStringLiteral("server")), exec);
+    }
+
+    void echobenchMissingShowsOneMessage()
+    {
+        ControllerForm& f = startPanel({});
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::OK);
+        f.UtilityTrouble->trigger();
+        QCOMPARE(rec.boxes().size(), 1);
+        QCOMPARE(rec.boxes()[0].buttons, MsgButtons::OK);
+        // No title of its own: the frame shows the program's default title.
+        QCOMPARE(rec.boxes()[0].title, platform::defaultMessageBoxTitle());
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("Path not found"));
+    }
+
+    void echobenchStartsAsSeparateProcess()
+    {
+        const QString marker = m_env->root() + QStringLiteral("/echobench-started");
+        const QString script = m_env->writeProgramFile(
+            QStringLiteral("Echobench/echobench"),
+            QByteArray("#!/bin/sh\npwd > '") + marker.toLocal8Bit() + QByteArray("'\n"));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ControllerForm& f = startPanel({});
+        testsupport::MessageBoxRecorder rec;
+        f.UtilityTrouble->trigger();
+        QCOMPARE(rec.boxes().size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 10000));
+        QFile m(marker);
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(m.readAll()).trimmed(),
+                 QFileInfo(QFileInfo(script).absolutePath()).canonicalFilePath());
+        QFile::remove(script);
+    }
+
+    void automationStandInsStartValuesWithoutShowing()
+    {
+        QCOMPARE(specialMeasForm().chkWaterfall->isChecked(), false);
+        QVERIFY(specialMeasForm().DataFileNameSpec.isEmpty());
+        QCOMPARE(specialMeasForm().sldSpeed->value(), 0);
+        QCOMPARE(specialMeasForm().sldSpeed->maximum(), 10);
+        QVERIFY(!specialMeasForm().isVisible());
+        QVERIFY(!timeForm().ContinuousRecording);
+        QVERIFY(!timeForm().isVisible());
+        QVERIFY(!scriptEditor().isVisible());
+        // Closing the special-measurement window ends its open state.
+        controllerForm().isSpecMeas = true;
+        specialMeasForm().show();
+        specialMeasForm().close();
+        QVERIFY(!controllerForm().isSpecMeas);
+    }
+
+    void screenshotOfTheFrontPanel()
+    {
+        ControllerForm& f = startPanel({QStringLiteral("button")});
+        QList<double> trace;
+        for (int i = 0; i < 301; ++i)
+            trace.append(-80.0 + 8.0 * std::exp(-std::pow((i - 150) / 6.0, 2.0)) * 6.0 + (i % 7) * 0.7);
+        f.CWGraph1->Axes(1).SetMinMax(999.0e6, 1001.0e6);
+        f.CWGraph1->Axes(2).SetMinMax(-90.0, 0.0);
+        f.CWGraph1->PlotY(trace, 999.0e6, 2.0e6 / 300.0);
+        f.resize(1280, 820);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        platform::waitMs(200);
+        const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
+        const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
+                             + QStringLiteral("/frontpanel-screenshot.png");
+        QVERIFY(f.grab().save(path));
+        f.hide();
+    }
+};
+
+QTEST_MAIN(TstFrontPanel)
+#include "tst_frontpanel.moc"
