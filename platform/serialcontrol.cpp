@@ -229,8 +229,16 @@ void SerialControl::pollDevice()
     // wait brings in what the system holds. Its time-out error is noise.
     while (m_port && m_port->isOpen() && m_port->waitForReadyRead(0)) {
     }
-    if (m_port && m_port->error() == QSerialPort::TimeoutError)
+    if (!m_port)
+        return;
+    const QSerialPort::SerialPortError error = m_port->error();
+    if (error == QSerialPort::TimeoutError) {
         m_port->clearError();
+    } else if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+        // A device that went away under a poll that runs no events: the
+        // queued close would never come, and every poll would fail again.
+        closePort();
+    }
 }
 
 void SerialControl::gatherFor(int ms)
