@@ -56,8 +56,5 @@ void EchobenchMain::UtilitySetDevice_Click()
 {
 }
 
-void EchobenchMain::HelpHelp_Click()
-{
-}
 
 }  // namespace echobench

@@ -4,6 +4,9 @@
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
 #include "platform/messagebox.h"
+#include "services/HelpContextIds.h"
+#include "services/HelpFile.h"
+#include "services/RoboHelp_CSH.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,8 +60,29 @@ EchobenchMain::EchobenchMain(QWidget* parent) : QMainWindow(parent)
 {
     buildControls();
     buildMenus();
+    nameControls();
     connectHandlers();
     Form_Load();
+}
+
+void EchobenchMain::nameControls()
+{
+    const std::pair<QObject*, const char*> names[] = {
+        {dialFrame, "dialFrame"}, {cmdCom, "cmdCom"}, {cmdTCP, "cmdTCP"}, {txtNumber, "txtNumber"},
+        {cmdDial, "cmdDial"}, {cmdResetM, "cmdResetM"}, {cmdStandBy, "cmdStandBy"}, {aaFrame, "aaFrame"},
+        {aaOnLabel, "aaOnLabel"}, {aaOffLabel, "aaOffLabel"}, {frmLocalNet, "frmLocalNet"},
+        {txtLocalNetIP, "txtLocalNetIP"}, {txtLocalNetMask, "txtLocalNetMask"}, {txtLocalNetPort, "txtLocalNetPort"},
+        {frmRemoteNet, "frmRemoteNet"}, {txtRemoteNetIP, "txtRemoteNetIP"}, {txtRemoteNetPort, "txtRemoteNetPort"},
+        {txtSend, "txtSend"}, {cmdSend, "cmdSend"}, {txtReceive, "txtReceive"}, {DisconnectButton, "DisconnectButton"},
+        {listReceive, "listReceive"}, {cmdSaveLog, "cmdSaveLog"}, {cmdLoadLog, "cmdLoadLog"}, {cmdClear, "cmdClear"},
+        {ConnectedPic, "ConnectedPic"}, {picRedCross, "picRedCross"}, {Label1, "Label1"}, {Command1, "Command1"},
+        {FileSaveLog, "FileSaveLog"}, {FileLoad, "FileLoad"}, {FileExit, "FileExit"},
+        {ConnectionComm, "ConnectionComm"}, {ConnectionTCPIP, "ConnectionTCPIP"},
+        {ConnectionDisconnect, "ConnectionDisconnect"}, {UtilitySetDevice, "UtilitySetDevice"},
+        {HelpHelp, "HelpHelp"}, {HelpAbout, "HelpAbout"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
 }
 
 EchobenchMain::~EchobenchMain() = default;
@@ -333,6 +357,13 @@ void EchobenchMain::closeEvent(QCloseEvent* event)
         m_exit(0);
     else
         QCoreApplication::exit(0);
+}
+
+void EchobenchMain::HelpHelp_Click()
+{
+    RoboHelp_CSH launcher;
+    qint32 command = RoboHelp_CSH::HH_HELP_CONTEXT;
+    launcher.RH_ShowHelp(this, HelpFile::EchobenchHelpFile(), command, HelpContextIds::EchobenchHelpMenu);
 }
 
 void EchobenchMain::Command1_Click()

@@ -127,6 +127,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void nameControls();
     void connectHandlers();
     void MarkCRInLog(int start, int end);
     void txtSend_KeyPress(const QString& keyText);

@@ -12,10 +12,13 @@
 #include "platform/messagebox.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
+#include "services/HelpContextIds.h"
+#include "services/HelpFile.h"
+#include "services/HelpKeyFilter.h"
+#include "services/RoboHelp_CSH.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,10 +78,21 @@ TCPConnectionForm::TCPConnectionForm(EchobenchMain& main, QWidget* parent) : QDi
     connect(TCPSocket, &platform::SocketControl::DataArrival, this, &TCPConnectionForm::TCPSocket_DataArrival);
     connect(TCPSocket, &platform::SocketControl::CloseEvent, this, &TCPConnectionForm::TCPSocket_Close);
 
+    LocalPortTextBox->setObjectName(QStringLiteral("LocalPortTextBox"));
+    LocalIPTextBox->setObjectName(QStringLiteral("LocalIPTextBox"));
+    localHostNameTextBox->setObjectName(QStringLiteral("localHostNameTextBox"));
+    txtSubnet->setObjectName(QStringLiteral("txtSubnet"));
+    txtPhysAddr->setObjectName(QStringLiteral("txtPhysAddr"));
+    listComputers->setObjectName(QStringLiteral("listComputers"));
+    ListenButton->setObjectName(QStringLiteral("ListenButton"));
+    QuitTCPButton->setObjectName(QStringLiteral("QuitTCPButton"));
+    cmdEnumServers->setObjectName(QStringLiteral("cmdEnumServers"));
+
     // F1 anywhere in the window opens its help topic.
-    installEventFilter(this);
+    auto* help = new HelpKeyFilter([this] { ShowHelp(); }, this);
+    help->watch(this);
     for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+        help->watch(child);
     Form_Load();
 }
 
@@ -206,20 +220,11 @@ void TCPConnectionForm::cmdEnumServers_Click()
     unsetCursor();
 }
 
-bool TCPConnectionForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
-            ShowHelp();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TCPConnectionForm::ShowHelp()
 {
+    RoboHelp_CSH launcher;
+    qint32 command = RoboHelp_CSH::HH_HELP_CONTEXT;
+    launcher.RH_ShowHelp(this, HelpFile::EchobenchHelpFile(), command, HelpContextIds::EchobenchTcp);
 }
 
 }  // namespace echobench

@@ -50,9 +50,6 @@ public:
     QPushButton* cmdEnumServers = nullptr;
     platform::SocketControl* TCPSocket = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void StartListening(const QString& portText);
     void ShowHelp();

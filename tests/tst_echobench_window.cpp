@@ -6,11 +6,15 @@
 #include "echobench/Form1.h"
 #include "echobench/TCPConnectionForm.h"
 #include "link/common/RtfText.h"
+#include "services/HelpContextIds.h"
+#include "services/RoboHelp_CSH.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/recordinghelplayer.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textruns.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -271,6 +275,43 @@ private Q_SLOTS:
         QCOMPARE(rec.boxes()[0].icon, MsgIcon::Question);
         QCOMPARE(rec.boxes()[0].buttons, platform::MsgButtons::YesNo);
         QCOMPARE(rec.boxes()[0].title, QStringLiteral("Echobench v1.1.0"));
+    }
+
+    void helpEntriesReachTheLauncher()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir tmp;
+        testsupport::RecordingHelpLayer help(tmp.path());
+        EchobenchMain w;
+        w.HelpHelp->trigger();
+        QCOMPARE(help.viewerCalls.size(), 1);
+        QCOMPARE(help.viewerCalls[0].data, HelpContextIds::EchobenchHelpMenu);
+        QCOMPARE(help.viewerCalls[0].command, qint32(RoboHelp_CSH::HH_HELP_CONTEXT));
+        QCOMPARE(help.viewerCalls[0].parent, &w);
+        QCOMPARE(help.viewerCalls[0].source,
+                 QDir::cleanPath(QDir(env.programFolder()).filePath(QStringLiteral("../PanelcastHelp.chm"))));
+
+        // F1 on every control of the TCP window's row, and on the window.
+        help.viewerCalls.clear();
+        echobench::TCPConnectionForm& tcp = w.TCPForm();
+        QStringList controls;
+        for (const HelpContextIds::Row& row : HelpContextIds::Table()) {
+            if (row.program == HelpContextIds::Program::Echobench && row.window == QLatin1String("TCPConnectionForm"))
+                controls += row.controls;
+        }
+        QVERIFY(!controls.isEmpty());
+        for (const QString& name : controls) {
+            auto* control = tcp.findChild<QWidget*>(name);
+            QVERIFY2(control, qPrintable(name));
+            QTest::keyClick(control, Qt::Key_F1, Qt::ShiftModifier);
+        }
+        QTest::keyClick(&tcp, Qt::Key_F1);
+        QTest::keyClick(tcp.txtPhysAddr, Qt::Key_F1);
+        QCOMPARE(help.viewerCalls.size(), controls.size() + 2);
+        for (const auto& call : help.viewerCalls) {
+            QCOMPARE(call.data, HelpContextIds::EchobenchTcp);
+            QCOMPARE(call.parent, &tcp);
+        }
     }
 
     void testWindowOpensWithoutBlocking()
