@@ -1,15 +1,9 @@
 #include "echobench/DisplayText.h"
 
-#include <QStringDecoder>
+#include "link/common/TextCodec1252.h"
 
 namespace echobench {
 
-QString DisplayText(const QByteArray& bytes)
-{
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
+QString DisplayText(const QByteArray& bytes) { return TextCodec1252::decode(bytes); }
 
 }  // namespace echobench

@@ -3,6 +3,9 @@
 #include "platform/apperror.h"
 #include "platform/serialportmap.h"
 
+#include "platform/waits.h"
+
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStringList>
@@ -225,6 +228,29 @@ void SerialControl::pollDevice()
     // Without the event loop Qt's buffer only fills inside a wait; a zero
     // wait brings in what the system holds. Its time-out error is noise.
     while (m_port && m_port->isOpen() && m_port->waitForReadyRead(0)) {
+    }
+    if (!m_port)
+        return;
+    const QSerialPort::SerialPortError error = m_port->error();
+    if (error == QSerialPort::TimeoutError) {
+        m_port->clearError();
+    } else if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+        // A device that went away under a poll that runs no events: the
+        // queued close would never come, and every poll would fail again.
+        closePort();
+    }
+}
+
+void SerialControl::gatherFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
+        if (!m_port || !m_port->isOpen()) {
+            sleepMs(int(left));
+            break;
+        }
+        m_port->waitForReadyRead(int(left));
     }
     if (m_port && m_port->error() == QSerialPort::TimeoutError)
         m_port->clearError();

@@ -105,6 +105,10 @@ public:
     void setOutput(const QString& text);
     void setOutput(const QByteArray& bytes);
 
+    // Brings in what arrives during ms without handling any event (a gather
+    // between a receive event and Input); runs the full time.
+    void gatherFor(int ms);
+
     // The last event; 0 before any.
     int CommEvent() const { return m_commEvent; }
 

@@ -197,6 +197,37 @@ private Q_SLOTS:
         QVERIFY(tio.c_iflag & IXON);
         QVERIFY(tio.c_iflag & IXOFF);
     }
+
+    void lostDeviceClosesThePortOnTheFirstFailedRead_data()
+    {
+        QTest::addColumn<bool>("pumping");
+        QTest::newRow("poll without events") << false;
+        QTest::newRow("event loop") << true;
+    }
+
+    void lostDeviceClosesThePortOnTheFirstFailedRead()
+    {
+        QFETCH(bool, pumping);
+        testsupport::TestEnvironment env;
+        PortMapFixture com(8);
+        SerialControl port;
+        openAt(port, 8, QStringLiteral("19200,N,8,1"));
+        int events = 0;
+        QObject::connect(&port, &SerialControl::OnComm, [&] { ++events; });
+        com.pty().closeMaster();
+        if (pumping) {
+            QVERIFY(platform::waitUntil([&] { return !port.PortOpen(); }, 2000));
+        } else {
+            // A loop that handles no events still sees the port close.
+            QCOMPARE(port.InputBytes(), QByteArray());
+            QVERIFY(!port.PortOpen());
+        }
+        // Nothing queued for the dead port arrives afterwards.
+        const int before = events;
+        platform::waitMs(100);
+        QCOMPARE(events, before);
+        QVERIFY(!port.PortOpen());
+    }
 };
 
 QTEST_MAIN(TstSerialControl)

@@ -10,6 +10,8 @@ MessageBoxRecorder::MessageBoxRecorder()
 {
     platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& req) {
         m_boxes.append(req);
+        if (m_onBox)
+            m_onBox(req);
         if (m_pumpMs > 0)
             platform::waitMs(m_pumpMs);
         if (!m_script.isEmpty())

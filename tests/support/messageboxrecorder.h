@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 
 #include <QList>
+#include <functional>
 
 namespace testsupport {
 
@@ -22,6 +23,9 @@ public:
     void setPumpBeforeAnswerMs(int ms) { m_pumpMs = ms; }
     // No failure for boxes without a scripted answer; they get the default.
     void setAllowUnscripted(bool allow) { m_allowUnscripted = allow; }
+    // Called as each box appears, before it is answered (to check the state
+    // of windows and ports at that moment).
+    void setOnBox(std::function<void(const platform::MessageBoxRequest&)> onBox) { m_onBox = std::move(onBox); }
 
     const QList<platform::MessageBoxRequest>& boxes() const { return m_boxes; }
     QStringList texts() const;
@@ -32,6 +36,7 @@ private:
     QList<platform::MsgAnswer> m_script;
     int m_pumpMs = 0;
     bool m_allowUnscripted = false;
+    std::function<void(const platform::MessageBoxRequest&)> m_onBox;
 };
 
 }  // namespace testsupport

@@ -47,6 +47,13 @@ PtyPair::~PtyPair()
         ::close(m_master);
 }
 
+void PtyPair::closeMaster()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 bool PtyPair::write(const QByteArray& bytes, int timeoutMs)
 {
     const qint64 deadline = peerNowMs() + timeoutMs;

@@ -34,6 +34,9 @@ public:
     QByteArray read(int timeoutMs, int atLeast = 1);
     // Whatever waits now, without waiting.
     QByteArray readAvailable();
+    // The far end goes away: closes the master (stop any peer thread that
+    // serves it first). The program's end then meets a hang-up.
+    void closeMaster();
 
 private:
     int m_master = -1;

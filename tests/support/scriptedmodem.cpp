@@ -1,5 +1,7 @@
 #include "tests/support/scriptedmodem.h"
 
+#include "platform/waits.h"
+
 #include <QMutexLocker>
 
 namespace testsupport {
@@ -67,6 +69,42 @@ void ScriptedModem::injectIncomingCall(int ringToConnectMs)
     wake();
 }
 
+void ScriptedModem::inject(const QByteArray& bytes)
+{
+    {
+        QMutexLocker l(&m_lock);
+        post(0, bytes);
+    }
+    wake();
+}
+
+QList<ScriptedModem::Received> ScriptedModem::receivedChunks() const
+{
+    QMutexLocker l(&m_lock);
+    return m_received;
+}
+
+QByteArray ScriptedModem::received() const
+{
+    QMutexLocker l(&m_lock);
+    QByteArray all;
+    for (const auto& r : m_received)
+        all += r.bytes;
+    return all;
+}
+
+bool ScriptedModem::waitForBytes(const QByteArray& expected, int timeoutMs)
+{
+    return platform::waitUntil([&] { return received().contains(expected); }, timeoutMs);
+}
+
+bool ScriptedModem::quietFor(int ms)
+{
+    const qsizetype before = receivedChunks().size();
+    platform::waitMs(ms);
+    return receivedChunks().size() == before;
+}
+
 ScriptedModem::Mode ScriptedModem::mode() const
 {
     QMutexLocker l(&m_lock);
@@ -92,6 +130,7 @@ void ScriptedModem::clearTranscript()
 {
     QMutexLocker l(&m_lock);
     m_transcript.clear();
+    m_received.clear();
 }
 
 void ScriptedModem::post(int delayMs, const QByteArray& bytes, std::optional<Mode> next)
@@ -117,6 +156,7 @@ void ScriptedModem::onConnectionEnd()
 Reply ScriptedModem::onInput(const QByteArray& bytes, qint32 lineBaud)
 {
     QMutexLocker l(&m_lock);
+    m_received.append({peerNowMs() - m_start, bytes});
     m_baud = lineBaud;
     if (m_silent)
         return {};
@@ -165,7 +205,13 @@ void ScriptedModem::commandLine(const QByteArray& line)
             continue;
         if (!r.standing)
             m_rules.removeAt(i);
-        if (!r.result.isEmpty())
+        if (!r.parts.isEmpty()) {
+            int after = 0;  // each part's delay counts from the part before
+            for (int p = 0; p < r.parts.size(); ++p) {
+                after += r.parts[p].delayMs;
+                post(after, r.parts[p].bytes, p + 1 == r.parts.size() ? r.next : std::nullopt);
+            }
+        } else if (!r.result.isEmpty())
             post(r.delayMs, verbose(r.result), r.next);
         else if (r.next)
             post(r.delayMs, QByteArray(), r.next);

@@ -29,6 +29,9 @@ public:
         int delayMs = 0;
         QByteArray result;     // the result word; empty: no answer at all
         std::optional<Mode> next;  // mode after the result
+        // Raw reply writes in place of the result word (for example an
+        // answer split over two writes); used when not empty.
+        Reply parts = {};
     };
 
     struct TranscriptLine {
@@ -51,9 +54,26 @@ public:
     void injectResult(const QByteArray& word);
     void injectIncomingCall(int ringToConnectMs = 200);
 
+    // Raw unsolicited bytes, in one write.
+    void inject(const QByteArray& bytes);
+
+    // Every byte that reached the modem, in any mode, with its arrival time.
+    struct Received {
+        qint64 ms;  // since the modem was made
+        QByteArray bytes;
+    };
+    QList<Received> receivedChunks() const;
+    QByteArray received() const;
+    // For the test's thread: pump its events until the bytes received so far
+    // contain expected (true), or the time is up.
+    bool waitForBytes(const QByteArray& expected, int timeoutMs);
+    // Pumps events for ms and tells whether nothing arrived meanwhile.
+    bool quietFor(int ms);
+
     Mode mode() const;
     QList<TranscriptLine> transcript() const;
     QList<QByteArray> commandLines() const;
+    // Also forgets the received bytes.
     void clearTranscript();
 
     static QByteArray verbose(const QByteArray& word) { return "\r\n" + word + "\r\n"; }
@@ -78,6 +98,7 @@ private:
     QList<Rule> m_rules;
     QList<Event> m_events;
     QList<TranscriptLine> m_transcript;
+    QList<Received> m_received;
     Mode m_mode = Mode::Command;
     QByteArray m_line;
     bool m_lastWasCR = false;
