@@ -146,7 +146,6 @@ void EchobenchMain::buildControls()
     DisconnectButton->setGeometry(8, 508, 250, 28);
 
     listReceive = new QTextEdit(central);
-    listReceive->setReadOnly(true);
     listReceive->setAcceptRichText(false);
     listReceive->setGeometry(270, 8, 520, 500);
     cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), central);

@@ -101,6 +101,8 @@ void ControllerForm::buildControls()
     graphColumn->addLayout(graphBar);
     CWGraph1 = named(new CWGraph, "CWGraph1");
     CWGraph1->setMinimumSize(520, 340);
+    // The trigger-level line, shown when a video trigger is set.
+    CWGraph1->AnnotationsAdd(QStringLiteral("Trigger"));
     graphColumn->addWidget(CWGraph1, 1);
     auto* readouts = new QHBoxLayout;
     MarkerLabel = named(new QLabel, "MarkerLabel");

@@ -1,0 +1,385 @@
+// The protocol layer's link: windows, busy guard, raw send and receive, the
+// line reader, plausibility, status messages and the serial port opening.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "link/KVXBasInternal.h"
+#include "link/common/VbRuntime.h"
+#include "platform/apperror.h"
+#include "platform/messagebox.h"
+#include "platform/serialcontrol.h"
+#include "platform/socketcontrol.h"
+#include "platform/waits.h"
+
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace KVXBas {
+
+QByteArray InputBuffer;
+bool NoAnswer = false;
+bool DataArrived = false;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLink, "panelcast.link", QtInfoMsg)
+
+KVXBasConnectionWindow* g_window = nullptr;
+QPointer<platform::SocketControl> g_socket;
+int g_busy = 0;
+
+InstrumentSettings& rec() { return KVX3Variables::Settings; }
+
+}  // namespace
+
+void setConnectionWindow(KVXBasConnectionWindow* window) { g_window = window; }
+KVXBasConnectionWindow* connectionWindow() { return g_window; }
+
+void setTCPSocket(platform::SocketControl* socket)
+{
+    if (g_socket)
+        QObject::disconnect(g_socket, &platform::SocketControl::DataArrival, nullptr, nullptr);
+    g_socket = socket;
+    if (socket)
+        QObject::connect(socket, &platform::SocketControl::DataArrival, socket, &TCPSocket_DataArrival);
+}
+
+platform::SocketControl* tcpSocket() { return g_socket; }
+
+bool exchangeRunning() { return g_busy > 0; }
+
+namespace detail {
+
+ControllerFormState& panel() { return controllerForm(); }
+
+bool isTcp() { return panel().ConnectionState == ControllerFormState::TCPCON; }
+
+platform::SerialControl* serialPort() { return g_window ? &g_window->KVXCommC() : nullptr; }
+
+bool serialPortOpen()
+{
+    platform::SerialControl* port = serialPort();
+    return port && port->PortOpen();
+}
+
+bool isConnectedToPort() { return g_window && g_window->IsConnectedToPort(); }
+
+bool refused() { return g_busy > 0; }
+
+BusyScope::BusyScope() { ++g_busy; }
+BusyScope::~BusyScope() { --g_busy; }
+
+void waitForEvents(int maxMs)
+{
+    BusyScope busy;
+    platform::pumpEventsFor(maxMs);
+}
+
+void pump()
+{
+    BusyScope busy;
+    platform::pumpEvents();
+}
+
+platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon, const QString& title)
+{
+    BusyScope busy;
+    return platform::showMessageBox(text, icon, platform::MsgButtons::OK, title);
+}
+
+void pause(int ms) { platform::sleepMs(ms); }
+
+int statusOf(const QString& line)
+{
+    const double v = vb::Val(line);
+    const double clamped = std::clamp(v, double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max()));
+    return static_cast<int>(std::nearbyint(clamped));
+}
+
+QString elapsedText(const QElapsedTimer& start)
+{
+    return vb::Format(double(start.elapsed()) / 1000.0, QStringLiteral("0.00"));
+}
+
+void flushLink()
+{
+    for (int i = 0; i < 5; ++i)
+        ReadLinkInput(false);
+    // On TCP the raw reads above do nothing; an answer that came after a
+    // time-out would otherwise be read as this exchange's status.
+    if (isTcp() && g_socket) {
+        try {
+            g_socket->GetData();
+        } catch (const platform::AppError&) {
+        }
+    }
+}
+
+namespace {
+
+void judgePlausibility()
+{
+    if (panel().BinaryModeActive || panel().ErrorFlag)
+        return;
+    if (IsPlausibleResponse(QString::fromLatin1(InputBuffer)))
+        return;
+    showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ")
+                + QString::fromLatin1(InputBuffer),
+            platform::MsgIcon::Information, QStringLiteral("Incorrect baud rate"));
+    panel().ErrorFlag = true;
+}
+
+}  // namespace
+
+Line readLine(int timeoutSeconds, bool emptyFirst)
+{
+    const bool own = timeoutSeconds < 0;
+    const int T = own ? ResponseTimeoutSeconds(panel().ConnectionState, rec().WaitCommandActive,
+                                               rec().SweepTime)
+                      : timeoutSeconds;
+    try {
+        if (isTcp() && emptyFirst)
+            InputBuffer.clear();
+        rec().StopWatch.Reset();
+        for (;;) {
+            if (!isTcp() && !serialPortOpen()) {
+                if (own) {
+                    if (!rec().CancelPressed)
+                        showBox(QStringLiteral("Port not open!"), platform::MsgIcon::Critical);
+                    NoAnswer = true;
+                } else {
+                    showBox(QStringLiteral("Port not open!"), platform::MsgIcon::Critical);
+                }
+                return {};
+            }
+            InputBuffer += ReadLinkInput(true).toLatin1();
+            // Look for the line before sleeping: a fast peer is served at once.
+            const qsizetype cr = InputBuffer.indexOf('\r');
+            if (cr >= 0) {
+                // Judged once per line, when it is complete: a partial answer
+                // ("V" of an identity) is no sign of a wrong rate.
+                judgePlausibility();
+                const QString line = QString::fromLatin1(InputBuffer.left(cr));
+                InputBuffer.remove(0, cr + 1);
+                NoAnswer = false;
+                return {line, true};
+            }
+            if (rec().StopWatch.Elapsed() > T * 1000)
+                break;
+            waitForEvents(1);
+        }
+        judgePlausibility();
+        if (panel().isConnected) {
+            if (own) {
+                if (!NoAnswer)
+                    showBox(QStringLiteral("No response received!"), platform::MsgIcon::Exclamation);
+            } else {
+                showBox(QStringLiteral("External trigger timed out!"), platform::MsgIcon::Exclamation);
+            }
+            NoAnswer = true;
+            return {};
+        }
+        if (!panel().ErrorFlag && !rec().CancelPressed)
+            showBox(QStringLiteral("No KVX3 found at the specified address!"), platform::MsgIcon::Critical);
+        if (panel().ConnectionState == ControllerFormState::DIRECTCON && serialPort())
+            serialPort()->setPortOpen(false);
+        if (g_window) {
+            g_window->DisconnectButton_Click();
+            g_window->hideOnPic();
+            g_window->setDefaultPointer();
+        }
+        pump();
+        return {};
+    } catch (const platform::AppError& e) {
+        qCInfo(lcLink) << "line read failed:" << e.description();
+        NoAnswer = false;
+        return {};
+    }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+int ResponseTimeoutSeconds(qint16 connectionState, bool waitCommandActive, double sweepTime)
+{
+    const int base = connectionState == ControllerFormState::DIRECTCON ? 9 : 16;
+    if (!waitCommandActive)
+        return base;
+    // Halves go to the even neighbour: 10.5 s is 10 s.
+    return static_cast<int>(std::nearbyint(std::clamp(2.0 * sweepTime + base, 0.0, 2.0e9)));
+}
+
+QString ReadResponse(bool* arrived)
+{
+    if (refused()) {
+        if (arrived)
+            *arrived = false;
+        return {};
+    }
+    const Line l = readLine(-1, true);
+    if (arrived)
+        *arrived = l.arrived;
+    return l.text;
+}
+
+QString ReadResponseTimeout(qint32 Seconds, bool* arrived)
+{
+    if (refused()) {
+        if (arrived)
+            *arrived = false;
+        return {};
+    }
+    const Line l = readLine(std::max(0, Seconds), true);
+    if (arrived)
+        *arrived = l.arrived;
+    return l.text;
+}
+
+QString ReadLinkInput(bool Wait)
+{
+    if (refused())
+        return {};
+    QString text;
+    try {
+        if (!isTcp()) {
+            if (isConnectedToPort() && serialPortOpen()) {
+                platform::SerialControl* port = serialPort();
+                port->setInputMode(platform::SerialControl::comInputModeText);
+                text = port->InputText();
+            } else if (!panel().ErrorFlag) {
+                showBox(QStringLiteral("Not Connected To Port!"), platform::MsgIcon::Critical);
+                panel().ErrorFlag = true;
+            }
+        } else if (Wait) {
+            if (!g_socket)
+                throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
+            rec().ReceiveStopWatch.Reset();
+            // Peek first, sleep after: data that is there is taken at once.
+            while (g_socket->PeekData().isEmpty() && rec().ReceiveStopWatch.Elapsed() <= 100)
+                waitForEvents(10);
+            text = g_socket->GetText();
+        }
+    } catch (const platform::AppError& e) {
+        qCInfo(lcLink) << "receive failed:" << e.description();
+        if (isTcp() && panel().ErrorFlag)
+            showBox(QStringLiteral("TCP/IP Socket error\r\nPlease make a new connection."),
+                    platform::MsgIcon::Critical);
+        return {};
+    }
+    if (!text.isEmpty())
+        qCDebug(lcLink).noquote() << "<-" + text;
+    DataArrived = false;
+    return text;
+}
+
+void SendString(const QString& Text)
+{
+    if (refused())
+        return;
+    try {
+        if (isTcp()) {
+            if (!g_socket)
+                throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
+            g_socket->SendData(Text);
+        } else if (isConnectedToPort()) {
+            serialPort()->setOutput(Text);
+            qCDebug(lcLink).noquote() << "-> " + Text;
+        }
+    } catch (const platform::AppError& e) {
+        qCInfo(lcLink) << "send failed:" << e.description();
+        showBox(QStringLiteral("Error: connection broken"), platform::MsgIcon::None);
+    }
+}
+
+bool IsPlausibleResponse(const QString& Text)
+{
+    for (QChar c : Text) {
+        if (c.unicode() >= 128)
+            return false;
+    }
+    if (Text.size() < 3) {
+        for (QChar c : Text)
+            if (c.unicode() >= 58)
+                return false;
+    }
+    return true;
+}
+
+void ShowInstrumentError(int Code, const QString& Command)
+{
+    if (!rec().RemoteModeActive || rec().InstrumentErrorsMuted)
+        return;
+    const QString forCommand = QStringLiteral(" for command <") + Command + QLatin1Char('>');
+    const QString manual = QStringLiteral("Please refer to the KVX3 Q7 Manual for further instructions.");
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    switch (Code) {
+    case 1: text = QStringLiteral("Syntax error! ") + forCommand + crlf + manual; break;
+    case 2:
+        text = QStringLiteral("Execution error ") + forCommand + crlf
+            + QStringLiteral("Command is not allowed in the current measurement mode") + crlf + manual;
+        break;
+    case 3: text = QStringLiteral("Dataset Storage Full ") + forCommand + crlf + manual; break;
+    case 4:
+        text = QStringLiteral("Not Allowed ") + forCommand + crlf
+            + QStringLiteral("In the current state of the instrument setting this parameter or value is not allowed.")
+            + crlf + manual;
+        break;
+    case 5:
+        text = QStringLiteral("Out of Range ") + forCommand + crlf
+            + QStringLiteral("The parameter value is out of range and cannot be programmed.") + crlf + manual;
+        break;
+    case 7:
+        text = QStringLiteral("ERROR: The baud rate is incorrect.") + crlf
+            + QStringLiteral("The baud rates of the remote modem and the instrument have to match.");
+        break;
+    default: return;
+    }
+    showBox(text, platform::MsgIcon::Information, QStringLiteral("KVX3 Error"));
+}
+
+void ShowDebugText(const QString& Text)
+{
+    if (QPlainTextEdit* box = controllerForm().DebugTextBox)
+        box->setPlainText(Text);
+    qCDebug(lcLink).noquote() << Text;
+}
+
+void TCPSocket_DataArrival(qint32 /*bytesTotal*/) { DataArrived = true; }
+
+bool OpenInstrumentComPort(qint16 Port, qint32 Baud)
+{
+    if (refused())
+        return false;
+    try {
+        if (!g_window)
+            throw platform::AppError(8002, QStringLiteral("KVXBas"), QStringLiteral("No serial port"));
+        platform::SerialControl& c = g_window->KVXCommC();
+        c.setCommPort(Port);
+        c.setDTREnable(true);
+        c.setHandshaking(platform::SerialControl::comNone);
+        c.setInBufferSize(12000);
+        c.setInputLen(0);
+        c.setOutBufferSize(2048);
+        c.setRThreshold(1);
+        c.setRTSEnable(true);
+        c.setSettings(QString::number(Baud) + QStringLiteral(",N,8,1"));
+        c.setPortOpen(true);
+    } catch (const platform::AppError& e) {
+        qCInfo(lcLink) << "port open failed:" << e.description();
+        if (!panel().ErrorFlag)
+            showBox(QStringLiteral("Port already opened!"), platform::MsgIcon::Critical);
+        panel().ErrorFlag = true;
+        return false;
+    }
+    g_window->setIsConnectedToPort(true);
+    InputBuffer.clear();
+    return true;
+}
+
+}  // namespace KVXBas

@@ -1,0 +1,60 @@
+#include "tests/support/kvxlinkfixture.h"
+
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "platform/waits.h"
+
+#include <QPlainTextEdit>
+
+namespace testsupport {
+
+KvxLinkFixture::KvxLinkFixture(bool tcp, PeerCore& peer) : m_tcp(tcp)
+{
+    KVX3Variables::Settings = InstrumentSettings{};
+    controllerForm().resetState();
+    KVXBas::InputBuffer.clear();
+    KVXBas::NoAnswer = false;
+    KVXBas::DataArrived = false;
+    KVX3Variables::Settings.RemoteModeActive = true;
+    ControllerForm& panel = controllerForm();
+    panel.isConnected = true;
+    KVXBas::setConnectionWindow(&m_window);
+    KVXBas::setTCPSocket(&m_socket);
+    if (tcp) {
+        panel.ConnectionState = ControllerForm::TCPCON;
+        auto server = std::make_unique<TcpPeer>(peer);
+        m_socket.Connect(QStringLiteral("127.0.0.1"), server->port());
+        m_peer = std::move(server);
+        platform::waitUntil([&] { return m_socket.State() == platform::SocketControl::sckConnected; }, 3000);
+    } else {
+        panel.ConnectionState = ControllerForm::DIRECTCON;
+        m_com = std::make_unique<PortMapFixture>(3);
+        m_peer = std::make_unique<PtyPeer>(m_com->pty(), peer);
+        KVXBas::OpenInstrumentComPort(3, 19200);
+    }
+}
+
+KvxLinkFixture::~KvxLinkFixture()
+{
+    KVXBas::setConnectionWindow(nullptr);
+    KVXBas::setTCPSocket(nullptr);
+    m_socket.Close();
+    m_window.port.setPortOpen(false);
+    m_peer.reset();
+    controllerForm().resetState();
+    KVX3Variables::Settings = InstrumentSettings{};
+}
+
+bool KvxLinkFixture::ready() const
+{
+    return m_tcp ? m_socket.State() == platform::SocketControl::sckConnected
+                 : m_window.port.PortOpen() && m_window.connectedToPort;
+}
+
+QString KvxLinkFixture::debugText()
+{
+    QPlainTextEdit* box = controllerForm().DebugTextBox;
+    return box ? box->toPlainText() : QString();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,306 @@
+// The protocol exchanges against a strict scripted peer, over a real
+// pseudo-terminal and loopback TCP.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
+#include "platform/waits.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/kvxlinkfixture.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/scriptedpeer.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+using Step = ScriptedPeer::Step;
+
+namespace {
+
+struct Case {
+    QString op;  // "cmd", "set" or "get"
+    QString arg;
+    QList<Step> steps;
+    bool result = false;
+    QString value;        // get: the value after the call ("old" when kept)
+    QStringList boxes;    // texts in order
+    QString logLine;      // one debug line that must have been shown
+};
+
+const QString kManual = QStringLiteral("Please refer to the KVX3 Q7 Manual for further instructions.");
+
+QString statusBox(int code, const QString& cmd)
+{
+    const QString f = QStringLiteral(" for command <") + cmd + QStringLiteral(">");
+    switch (code) {
+    case 1: return "Syntax error! " + f + "\r\n" + kManual;
+    case 2: return "Execution error " + f + "\r\nCommand is not allowed in the current measurement mode\r\n" + kManual;
+    case 3: return "Dataset Storage Full " + f + "\r\n" + kManual;
+    case 4:
+        return "Not Allowed " + f
+            + "\r\nIn the current state of the instrument setting this parameter or value is not allowed.\r\n" + kManual;
+    case 5: return "Out of Range " + f + "\r\nThe parameter value is out of range and cannot be programmed.\r\n" + kManual;
+    case 7: return "ERROR: The baud rate is incorrect.\r\nThe baud rates of the remote modem and the instrument have to match.";
+    }
+    return {};
+}
+
+Step step(const char* expect, QList<TimedWrite> reply) { return {QByteArray(expect), reply}; }
+Step step(const char* expect, const char* reply) { return {QByteArray(expect), {{0, QByteArray(reply)}}}; }
+
+// Records every line the debug box shows.
+struct DebugLog {
+    DebugLog()
+    {
+        QObject::connect(controllerForm().DebugTextBox, &QPlainTextEdit::textChanged, &ctx,
+                         [this] { lines.append(controllerForm().DebugTextBox->toPlainText()); });
+    }
+    QObject ctx;
+    QStringList lines;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class TstKvxBasExchanges : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exchanges_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<Case>("c");
+        QList<std::pair<QString, Case>> rows;
+        rows.append({"cmd skips empty first status",
+                     {"cmd", "REMOTE", {step("cmd\r", "\r0\r"), step("REMOTE\r", "0\r")}, true, {}, {},
+                      "<REMOTE> response: 0"}});
+        rows.append({"set reads empty first status as 0",
+                     {"set", "RBW,3", {step("set\r", "\r"), step("RBW,3\r", "0\r")}, true, {}, {},
+                      "<RBW,3> response:  0"}});
+        rows.append({"get",
+                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "0\r92.6e6\r")}, true, "92.6e6", {},
+                      "<FREQ> response: 92.6e6"}});
+        rows.append({"get value 250 ms after its status",
+                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", {{0, "0\r"}, {250, "92.6e6\r"}})},
+                      true, "92.6e6", {}, {}}});
+        rows.append({"get first status 3",
+                     {"get", "FREQ", {step("GET\r", "3\r")}, false, "old",
+                      {"GET error 3 for command <FREQ> (while starting)", statusBox(3, "FREQ")}, {}}});
+        rows.append({"get second status 4",
+                     {"get", "SPAN", {step("GET\r", "0\r"), step("SPAN\r", "4\r")}, false, "old",
+                      {statusBox(4, "SPAN")}, {}}});
+        rows.append({"cmd second status 5 only logs",
+                     {"cmd", "REMOTE", {step("cmd\r", "0\r"), step("REMOTE\r", "5\r")}, false, {}, {},
+                      "CMD error 5 for command <REMOTE> (while executing)"}});
+        rows.append({"cmd second status 2 shows",
+                     {"cmd", "INIT", {step("cmd\r", "0\r"), step("INIT\r", "2\r")}, false, {}, {statusBox(2, "INIT")}, {}}});
+        rows.append({"cmd first status 1",
+                     {"cmd", "INIT", {step("cmd\r", "1\r")}, false, {}, {statusBox(1, "INIT")}, {}}});
+        rows.append({"status of letters reads 0",
+                     {"set", "SPAN,1e6", {step("set\r", "OK\r"), step("SPAN,1e6\r", "0\r")}, true, {}, {}, {}}});
+        for (int code : {1, 2, 3, 4, 5, 7})
+            rows.append({QStringLiteral("set status %1").arg(code),
+                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray::number(code) + "\r")},
+                          false, {}, {statusBox(code, "RBW,3")}, {}}});
+        for (const char* code : {"6", "8", "-1", "99999999999"})
+            rows.append({QStringLiteral("set status %1 silent").arg(code),
+                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(code) + "\r")},
+                          false, {}, {}, {}}});
+        for (bool tcp : {false, true})
+            for (const auto& [name, c] : rows)
+                QTest::addRow("%s %s", tcp ? "tcp" : "pty", qPrintable(name)) << tcp << c;
+
+        // A peer that ends its lines with CR LF: on serial the LF masks the
+        // query's second status; on TCP the line reader drops it.
+        QTest::addRow("pty CR LF peer")
+            << false << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")}, true, "\n92", {}, {}};
+        QTest::addRow("tcp CR LF peer")
+            << true << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")}, false, "old",
+                            {statusBox(5, "FREQ")}, {}};
+    }
+    void exchanges()
+    {
+        QFETCH(bool, tcp);
+        QFETCH(Case, c);
+        MessageBoxRecorder rec;
+        for (int i = 0; i < c.boxes.size(); ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        ScriptedPeer peer(c.steps);
+        KvxLinkFixture link(tcp, peer);
+        QVERIFY(link.ready());
+        DebugLog log;
+        bool result = false;
+        QString value = QStringLiteral("old");
+        if (c.op == "cmd")
+            result = KVXBas::SendCmdCommand(c.arg);
+        else if (c.op == "set")
+            result = KVXBas::SendSetCommand(c.arg);
+        else
+            result = KVXBas::SendGetCommand(c.arg, value);
+        QCOMPARE(result, c.result);
+        if (c.op == "get")
+            QCOMPARE(value, c.value);
+        QCOMPARE(rec.texts(), c.boxes);
+        if (!c.logLine.isEmpty())
+            QVERIFY2(log.lines.contains(c.logLine), qPrintable(log.lines.join(" | ")));
+        platform::waitMs(50);  // nothing more may arrive
+        QCOMPARE(peer.faults(), QStringList());
+    }
+
+    void splitQueryValueDoesNotShiftTheNextExchange_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pty") << false;
+        QTest::newRow("tcp") << true;
+    }
+    void splitQueryValueDoesNotShiftTheNextExchange()
+    {
+        QFETCH(bool, tcp);
+        MessageBoxRecorder rec;
+        FakeInstrument inst;
+        inst.setSplitAnswers(true, 200);
+        KvxLinkFixture link(tcp, inst);
+        QString freq, span;
+        QVERIFY(KVXBas::SendGetCommand("FREQ", freq));
+        QCOMPARE(freq, QStringLiteral("92.6e6"));
+        QVERIFY(KVXBas::SendGetCommand("SPAN", span));
+        QCOMPARE(span, QStringLiteral("10e6"));
+        QCOMPARE(inst.lines(), (QList<QByteArray>{"GET", "FREQ", "GET", "SPAN"}));
+    }
+
+    void responseTimeoutSeconds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("wait");
+        QTest::addColumn<double>("sweep");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("direct") << int(ControllerForm::DIRECTCON) << false << 0.75 << 9;
+        QTest::newRow("modem") << int(ControllerForm::MODEMCON) << false << 0.75 << 16;
+        QTest::newRow("tcp") << int(ControllerForm::TCPCON) << false << 0.0 << 16;
+        QTest::newRow("direct after WAIT 10.5") << int(ControllerForm::DIRECTCON) << true << 0.75 << 10;
+        QTest::newRow("modem after WAIT 17.5") << int(ControllerForm::MODEMCON) << true << 0.75 << 18;
+        QTest::newRow("direct after WAIT 11.5") << int(ControllerForm::DIRECTCON) << true << 1.25 << 12;
+    }
+    void responseTimeoutSeconds()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, wait);
+        QFETCH(double, sweep);
+        QFETCH(int, seconds);
+        QCOMPARE(KVXBas::ResponseTimeoutSeconds(qint16(kind), wait, sweep), seconds);
+    }
+
+    void plausibility_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("plausible");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("0 CR") << QByteArray("0\r") << true;
+        QTest::newRow("two digits") << QByteArray("12") << true;
+        QTest::newRow("OK") << QByteArray("OK") << false;
+        QTest::newRow("A") << QByteArray("A") << false;
+        QTest::newRow("OK CR") << QByteArray("OK\r") << true;
+        QTest::newRow("high byte") << QByteArray("0\r\x80", 3) << false;
+        QTest::newRow("high byte long") << QByteArray("Valdane\xff", 8) << false;
+    }
+    void plausibility()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, plausible);
+        QCOMPARE(KVXBas::IsPlausibleResponse(QString::fromLatin1(text)), plausible);
+    }
+
+    void baudRateMessageJudgesWholeLines_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pty") << false;
+        QTest::newRow("tcp") << true;
+    }
+    void baudRateMessageJudgesWholeLines()
+    {
+        QFETCH(bool, tcp);
+        QList<TimedWrite> slow;
+        for (char c : QByteArray("Valdane PanelcastEcho Program, 1,1\r"))
+            slow.append({5, QByteArray(1, c)});
+        ScriptedPeer peer({{"\r", slow}, {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}},
+                           {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}}});
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(tcp, peer);
+        KVXBas::SendString("\r");
+        bool arrived = false;
+        QCOMPARE(KVXBas::ReadResponse(&arrived), QStringLiteral("Valdane PanelcastEcho Program, 1,1"));
+        QVERIFY(arrived);
+        QCOMPARE(rec.texts(), QStringList());
+        KVXBas::SendString("\r");
+        QCOMPARE(KVXBas::ReadResponse(&arrived), QString::fromLatin1("\xF0\xE1"));
+        QCOMPARE(rec.texts(), QStringList{QString::fromLatin1("Incorrect baud rate for the connection!\r\nReceived: \xF0\xE1\r")});
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Incorrect baud rate"));
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Information);
+        QVERIFY(controllerForm().ErrorFlag);
+        controllerForm().ErrorFlag = false;
+        controllerForm().BinaryModeActive = true;
+        KVXBas::SendString("\r");
+        KVXBas::ReadResponse(&arrived);
+        QCOMPARE(rec.boxes().size(), 1);
+    }
+
+    void openInstrumentComPort()
+    {
+        TestEnvironment env;
+        controllerForm().resetState();
+        RecordingConnectionWindow window;
+        KVXBas::setConnectionWindow(&window);
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        QVERIFY(!KVXBas::OpenInstrumentComPort(7, 19200));
+        QVERIFY(!KVXBas::OpenInstrumentComPort(7, 19200));
+        QCOMPARE(rec.texts(), QStringList{"Port already opened!"});
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Critical);
+        QVERIFY(controllerForm().ErrorFlag);
+        QVERIFY(!window.connectedToPort);
+
+        PortMapFixture com(7);
+        KVXBas::InputBuffer = "stale";
+        QVERIFY(KVXBas::OpenInstrumentComPort(7, 19200));
+        QVERIFY(window.connectedToPort);
+        QVERIFY(KVXBas::InputBuffer.isEmpty());
+        QCOMPARE(com.pty().lineBaud(), 19200);
+        QCOMPARE(window.port.Settings(), QStringLiteral("19200,N,8,1"));
+        KVXBas::setConnectionWindow(nullptr);
+        controllerForm().resetState();
+    }
+
+    void exchangeStartedInsideAWaitIsRefused_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pty") << false;
+        QTest::newRow("tcp") << true;
+    }
+    void exchangeStartedInsideAWaitIsRefused()
+    {
+        QFETCH(bool, tcp);
+        MessageBoxRecorder rec;
+        ScriptedPeer peer({step("set\r", {{150, "0\r"}}), step("RBW,3\r", "0\r")});
+        KvxLinkFixture link(tcp, peer);
+        int refusedCalls = 0;
+        QString value = QStringLiteral("kept");
+        QTimer::singleShot(40, [&] {
+            QVERIFY(KVXBas::exchangeRunning());
+            if (!KVXBas::SendGetCommand("FREQ", value))
+                ++refusedCalls;
+            KVXBas::SendString("LOCAL\r");
+        });
+        QVERIFY(KVXBas::SendSetCommand("RBW,3"));
+        QCOMPARE(refusedCalls, 1);
+        QCOMPARE(value, QStringLiteral("kept"));
+        QVERIFY(!KVXBas::exchangeRunning());
+        platform::waitMs(50);
+        QCOMPARE(peer.received(), QByteArray("set\rRBW,3\r"));
+        QCOMPARE(peer.faults(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstKvxBasExchanges)
+#include "tst_kvxbas_exchanges.moc"
