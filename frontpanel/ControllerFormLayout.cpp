@@ -4,7 +4,9 @@
 #include "frontpanel/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "platform/backcolor.h"
+#include "link/KVXBas.h"
 #include "platform/lockablecombobox.h"
+#include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
 
 #include <QAction>
@@ -121,6 +123,10 @@ void ControllerForm::buildControls()
     UpNow->setObjectName(QStringLiteral("UpNow"));
     UpNow->setEnabled(false);
     UpNow->setInterval(1000);
+
+    TCPSocket = new platform::SocketControl(this);
+    TCPSocket->setObjectName(QStringLiteral("TCPSocket"));
+    KVXBas::setTCPSocket(TCPSocket);
 }
 
 QWidget* ControllerForm::buildSoftKeyPanel()
