@@ -6,6 +6,7 @@
 #include "echobench/TCPIPOps.h"
 #include "echobench/modNetwork.h"
 #include "echobench/readNetwork.h"
+#include "link/common/TCPIPOps.h"
 #include "link/common/VbRuntime.h"
 #include "link/common/WireContract.h"
 #include "platform/apperror.h"
@@ -106,18 +107,6 @@ void TCPConnectionForm::Form_Load()
     txtPhysAddr->setText(readNetwork::ReadNetworkParam(QStringLiteral("physicalAddress")));
 }
 
-void TCPConnectionForm::StartListening(const QString& portText)
-{
-    // The whole-number value of the text; the control refuses anything
-    // outside 0..65535 instead of wrapping it.
-    const std::optional<double> value = vb::LocaleToDouble(portText);
-    const std::optional<qint32> port = value ? vb::ToInt32(*value) : std::nullopt;
-    if (!port)
-        throw platform::AppError(6, QStringLiteral("echobench"), QStringLiteral("Overflow"));
-    TCPSocket->setLocalPort(*port);
-    TCPSocket->Listen();
-}
-
 void TCPConnectionForm::ListenButton_Click()
 {
     try {
@@ -128,7 +117,7 @@ void TCPConnectionForm::ListenButton_Click()
             platform::showMessageBox(QStringLiteral("Please enter a valid TCP port!"));
             return;
         }
-        StartListening(portText);
+        ::TCPIPOps::StartListening(*TCPSocket, portText);
         m_main.setWindowTitle(QStringLiteral("Echobench TCP/IP: ") + portText + QStringLiteral(": ")
                               + TCPSocket->LocalHostName());
         hide();
@@ -144,8 +133,7 @@ void TCPConnectionForm::ListenButton_Click()
 
 void TCPConnectionForm::QuitTCPButton_Click()
 {
-    if (TCPSocket->State() == platform::SocketControl::sckOpen)
-        TCPSocket->Close();
+    ::TCPIPOps::CloseSocketIfOpen(*TCPSocket);
     hide();
     Form_Unload();
 }
@@ -155,9 +143,7 @@ void TCPConnectionForm::TCPSocket_ConnectionRequest(qint32 requestID)
     try {
         // The listening control itself becomes the connection, so no
         // second client gets in meanwhile.
-        if (TCPSocket->State() != platform::SocketControl::sckClosed)
-            TCPSocket->Close();
-        TCPSocket->Accept(requestID);
+        ::TCPIPOps::AcceptConnection(*TCPSocket, requestID);
         m_main.txtRemoteNetIP->setText(TCPSocket->RemoteHostIP());
         m_main.txtRemoteNetPort->setText(QString::number(TCPSocket->RemotePort()));
     } catch (const platform::AppError&) {
@@ -202,8 +188,7 @@ void TCPConnectionForm::SendAnswer(const QByteArray& answer)
 
 void TCPConnectionForm::TCPSocket_Close()
 {
-    if (TCPSocket->State() != platform::SocketControl::sckClosed)
-        TCPSocket->Close();
+    ::TCPIPOps::CloseSocket(*TCPSocket);
     ListenButton_Click();
 }
 

@@ -51,7 +51,6 @@ public:
     platform::SocketControl* TCPSocket = nullptr;
 
 private:
-    void StartListening(const QString& portText);
     void ShowHelp();
 
     EchobenchMain& m_main;

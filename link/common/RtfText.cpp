@@ -1,11 +1,12 @@
 #include "link/common/RtfText.h"
 
+#include "link/common/TextCodec1252.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFont>
 #include <QList>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -152,8 +153,7 @@ void ToDocument(const QByteArray& rtf, QTextDocument& doc)
 
 void PlainTextToDocument(const QByteArray& text, QTextDocument& doc)
 {
-    QStringDecoder decode("windows-1252");
-    QString plain = decode(text);
+    QString plain = TextCodec1252::decode(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     doc.setPlainText(plain);

@@ -1,11 +1,12 @@
 // The reading half of the RTF converter (see RtfText.h).
 #include "link/common/RtfText.h"
 
+#include "link/common/TextCodec1252.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTextCursor>
 
 namespace RtfText {
@@ -262,8 +263,7 @@ private:
     {
         if (m_state.skip)
             return;
-        const char raw = char(b);
-        appendText(m_decode(QByteArrayView(&raw, 1)));
+        appendText(TextCodec1252::decode(QByteArray(1, char(b))));
     }
 
     void appendText(const QString& text)
@@ -315,7 +315,6 @@ private:
     QList<QColor> m_colors;
     PendingColor m_pending;
     QString m_text;
-    QStringDecoder m_decode{"windows-1252"};
 };
 
 }  // namespace
