@@ -1,5 +1,6 @@
-// The main window's side of the two links: opening each link's window,
-// closing the link on Disconnect, and the manual send.
+// The main window's side of the TCP link: opening its window, closing the
+// link on Disconnect, and the manual send. The serial side is with the modem
+// commands.
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/TCPConnectionForm.h"
@@ -37,24 +38,5 @@ bool EchobenchMain::SendOverTcp(const QByteArray& bytes)
     }
     return true;
 }
-
-void EchobenchMain::ShowSerialWindow()
-{
-    // The serial window comes with the serial link.
-}
-
-void EchobenchMain::CloseSerialLink()
-{
-}
-
-bool EchobenchMain::SendOverSerial(const QByteArray& /*bytes*/)
-{
-    return false;
-}
-
-void EchobenchMain::UtilitySetDevice_Click()
-{
-}
-
 
 }  // namespace echobench

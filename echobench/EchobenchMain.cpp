@@ -201,6 +201,9 @@ void EchobenchMain::connectHandlers()
     connect(HelpHelp, &QAction::triggered, this, &EchobenchMain::HelpHelp_Click);
     connect(Command1, &QPushButton::clicked, this, &EchobenchMain::Command1_Click);
     connect(UtilitySetDevice, &QAction::triggered, this, &EchobenchMain::UtilitySetDevice_Click);
+    connect(cmdDial, &QPushButton::clicked, this, &EchobenchMain::cmdDial_Click);
+    connect(cmdResetM, &QPushButton::clicked, this, &EchobenchMain::cmdResetM_Click);
+    connect(cmdStandBy, &QPushButton::clicked, this, &EchobenchMain::cmdStandBy_Click);
     txtSend->installEventFilter(this);
 }
 

@@ -7,9 +7,11 @@
 // isConnected and the layout, and write the log through AddText.
 // GUI thread only.
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class DevicesChoiceForm;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -20,6 +22,7 @@ class QTextEdit;
 namespace echobench {
 
 class Form1;
+class ModemConnectionForm;
 class TCPConnectionForm;
 
 class EchobenchMain : public QMainWindow {
@@ -61,6 +64,23 @@ public:
     void HelpHelp_Click();
     void Command1_Click();
     void UtilitySetDevice_Click();
+    QStringList ReadCommunicationDevices();
+
+    // Modem commands over the serial window's port. CommandModem sends one
+    // command plus CR, logs it and returns the answer with its CRs marked
+    // ("-CR-"), or "No response received" after 5 s.
+    QString CommandModem(const QString& Command);
+    void cmdResetM_Click();
+    void cmdDial_Click();
+    void cmdStandBy_Click();
+    // While a modem command waits, the receive handler leaves the data to it.
+    bool ModemCommandRunning() const { return m_modemCommandDepth > 0; }
+    // The automatic redial after "no dial tone" (once per dial the user
+    // starts): RedialUsed tells whether it was spent, Redial spends it and
+    // dials, EndDialing gives up and shows "dial".
+    bool RedialUsed() const { return m_redialUsed; }
+    void Redial();
+    void EndDialing();
 
     // The three layouts of the window.
     void ShowLinkChoiceLayout();
@@ -68,6 +88,8 @@ public:
     void ShowTcpLayout();
 
     TCPConnectionForm& TCPForm();
+    ModemConnectionForm& SerialForm();
+    DevicesChoiceForm& DevicesForm();
     Form1* NetServerWindow() const { return m_form1; }
 
     // How "Yes" to the close question ends the program; tests record it.
@@ -141,7 +163,17 @@ private:
     void CloseSerialLink();
     bool SendOverSerial(const QByteArray& bytes);
 
+    void dial();
+    void logNoModemAdvice();
+    void setAutoAnswerLabels(bool on);
+    void setDialPicture(bool cancel);
+
     TCPConnectionForm* m_tcpForm = nullptr;
+    ModemConnectionForm* m_serialForm = nullptr;
+    DevicesChoiceForm* m_devicesForm = nullptr;
+    bool AutoAnswerOn = false;
+    int m_modemCommandDepth = 0;
+    bool m_redialUsed = false;
     Form1* m_form1 = nullptr;
     ExitHandler m_exit;
 };

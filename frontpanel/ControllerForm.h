@@ -35,20 +35,9 @@ class QToolButton;
 
 namespace platform {
 class LockableComboBox;
+class SocketControl;
 class TimerObject;
 }  // namespace platform
-
-// What the front panel needs of the link until the link layer provides it.
-// Each may be empty: a missing sender fails, a missing busy test says idle,
-// a missing disconnect does nothing.
-struct FrontPanelLinkHooks {
-    // The protocol's command exchange; true on success.
-    std::function<bool(const QString& command)> sendCmdCommand;
-    // An instrument exchange is waiting for its answer.
-    std::function<bool()> exchangeRunning;
-    // The connection window's disconnect handler.
-    std::function<void()> disconnect;
-};
 
 class ControllerForm : public QMainWindow, public ControllerFormState {
     Q_OBJECT
@@ -95,8 +84,6 @@ public:
     // marker readouts replace this).
     void ShowCursorReadout(int cursorIndex, double x, double y, bool tracking);
 
-    // The link until the link layer provides it.
-    FrontPanelLinkHooks linkHooks;
     // Ends the event loop with a code; tests replace it.
     std::function<void(int)> endProgram;
 
@@ -180,6 +167,8 @@ public:
     QLabel* TimeLabel = nullptr;
     // The one-second clock: 1000 ms, off until start-up.
     platform::TimerObject* UpNow = nullptr;
+    // The TCP client link to a relay server; the protocol layer uses it.
+    platform::SocketControl* TCPSocket = nullptr;
 
     // --- Manual command terminal ---
     QGroupBox* ManualCommandFrame = nullptr;

@@ -4,7 +4,9 @@
 #include "frontpanel/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "platform/backcolor.h"
+#include "link/KVXBas.h"
 #include "platform/lockablecombobox.h"
+#include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
 
 #include <QAction>
@@ -101,6 +103,8 @@ void ControllerForm::buildControls()
     graphColumn->addLayout(graphBar);
     CWGraph1 = named(new CWGraph, "CWGraph1");
     CWGraph1->setMinimumSize(520, 340);
+    // The trigger-level line, shown when a video trigger is set.
+    CWGraph1->AnnotationsAdd(QStringLiteral("Trigger"));
     graphColumn->addWidget(CWGraph1, 1);
     auto* readouts = new QHBoxLayout;
     MarkerLabel = named(new QLabel, "MarkerLabel");
@@ -119,6 +123,10 @@ void ControllerForm::buildControls()
     UpNow->setObjectName(QStringLiteral("UpNow"));
     UpNow->setEnabled(false);
     UpNow->setInterval(1000);
+
+    TCPSocket = new platform::SocketControl(this);
+    TCPSocket->setObjectName(QStringLiteral("TCPSocket"));
+    KVXBas::setTCPSocket(TCPSocket);
 }
 
 QWidget* ControllerForm::buildSoftKeyPanel()

@@ -2,6 +2,7 @@
 // windows' unload handlers in their order, then the end of the program.
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/WaterfallForm.h"
+#include "link/KVXBas.h"
 #include "platform/formregistry.h"
 #include "platform/messagebox.h"
 
@@ -45,8 +46,7 @@ void ControllerForm::closeEvent(QCloseEvent* event)
 
 bool ControllerForm::waitPending() const
 {
-    const bool exchange = linkHooks.exchangeRunning && linkHooks.exchangeRunning();
-    return exchange || ContinuosLoopActive || STOPFlag;
+    return KVXBas::exchangeRunning() || ContinuosLoopActive || STOPFlag;
 }
 
 void ControllerForm::runShutdown()

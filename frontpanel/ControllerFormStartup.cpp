@@ -2,6 +2,7 @@
 #include "frontpanel/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
+#include "link/KVX3Variables.h"
 #include "platform/backcolor.h"
 #include "platform/formsdate.h"
 #include "platform/messagebox.h"
@@ -49,6 +50,8 @@ void ControllerForm::Form_Load()
     // 3.
     X2 = std::make_unique<platform::TimerObject>();
     DebugIt.renew();
+    // 4.
+    LastSpan = KVX3Variables::Settings.Span;
     // 5.
     GetOption->setChecked(true);
     // 6. The store of program settings is named after the application.
@@ -82,6 +85,9 @@ void ControllerForm::Form_Load()
     UtilityStartup->setChecked(DebugIt->STAT);
     if (DebugIt->STAT)
         StartAsServer();
+    // 13. The protocol's time-outs start from here.
+    KVX3Variables::Settings.StopWatch = platform::StopWatch();
+    KVX3Variables::Settings.ReceiveStopWatch = platform::StopWatch();
     // 14. Cursor 1 is the marker, cursor 2 the delta marker.
     CWGraph1->CursorsRemoveAll();
     CWCursor& marker = CWGraph1->CursorsAdd();

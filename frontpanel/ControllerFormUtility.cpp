@@ -4,6 +4,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"
+#include "link/KVXBas.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/waits.h"
@@ -57,8 +58,8 @@ void ControllerForm::cmdSpecial_Click()
 
 void ControllerForm::Disconnect_Click()
 {
-    if (linkHooks.disconnect)
-        linkHooks.disconnect();
+    if (KVXBasConnectionWindow* window = KVXBas::connectionWindow())
+        window->DisconnectButton_Click();
 }
 
 void ControllerForm::UtilityGraphSettings_Click()
@@ -73,12 +74,10 @@ void ControllerForm::OnOffButton_Click()
     // The caption names the command the next press sends; it changes
     // whatever the exchange's result.
     if (OnOffButton->text() != QLatin1String("R")) {
-        if (linkHooks.sendCmdCommand)
-            linkHooks.sendCmdCommand(QStringLiteral("LOCAL"));
+        KVXBas::SendCmdCommand(QStringLiteral("LOCAL"));
         OnOffButton->setText(QStringLiteral("R"));
     } else {
-        if (linkHooks.sendCmdCommand)
-            linkHooks.sendCmdCommand(QStringLiteral("REMOTE"));
+        KVXBas::SendCmdCommand(QStringLiteral("REMOTE"));
         OnOffButton->setText(QStringLiteral("L"));
     }
     platform::pumpEvents();

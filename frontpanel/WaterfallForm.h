@@ -5,6 +5,8 @@
 // GUI thread only.
 #include <QMainWindow>
 
+class CWGraph3D;
+
 class WaterfallForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -13,6 +15,11 @@ public:
 
     // Called by the front panel's unload; the window stays loaded.
     void Form_Unload();
+    // F1 on the graph opens the waterfall's help topic.
+    void Graph3D_KeyDown(int keyCode, int shift);
+
+    // The trace history (time, frequency, level).
+    CWGraph3D* Graph3D = nullptr;
 
 Q_SIGNALS:
     // Raised each time Form_Unload has run.

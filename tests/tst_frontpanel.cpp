@@ -17,6 +17,9 @@
 #include "platform/waits.h"
 #include "services/DebugIf.h"
 #include "services/HelpContextIds.h"
+#include "link/KVXBas.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordinghelplayer.h"
 #include "tests/support/testenv.h"
@@ -50,7 +53,6 @@ ControllerForm& startPanel(const QStringList& args)
     f.ImmConnect->hide();
     f.OnOffButton->setText(QStringLiteral("L"));
     f.UtilityStartup->setChecked(false);
-    f.linkHooks = FrontPanelLinkHooks{};
     f.Form_Load();
     return f;
 }
@@ -86,7 +88,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_env = std::make_unique<testsupport::TestEnvironment>();
         platform::setFormsNowSource([] { return kNow; });
         ProgramInfo::setProgramVersion({1, 2, 3});
     }
@@ -96,7 +97,13 @@ private Q_SLOTS:
         ProgramInfo::restoreProgramVersion();
         ProgramInfo::restoreCommandLine();
     }
-    void cleanup() { platform::setQuitting(false); }
+    void init() { m_env = std::make_unique<testsupport::TestEnvironment>(); }
+    void cleanup()
+    {
+        platform::setQuitting(false);
+        KVXBas::setConnectionWindow(nullptr);
+        m_env.reset();
+    }
 
     void controlsExistWithCaptionsAndStartStates_data()
     {
@@ -363,20 +370,29 @@ private Q_SLOTS:
         QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(nullptr));
     }
 
-    void remoteLocalToggleFlipsCaptionWhateverTheResult()
+    void remoteLocalToggleOverTheLink()
     {
-        ControllerForm& f = startPanel({});
-        QStringList sent;
-        f.linkHooks.sendCmdCommand = [&](const QString& c) {
-            sent.append(c);
-            return false;
-        };
+        testsupport::MessageBoxRecorder rec;
+        testsupport::FakeInstrument inst;
+        {
+            testsupport::KvxLinkFixture link(true, inst);
+            QVERIFY(link.ready());
+            ControllerForm& f = controllerForm();
+            f.OnOffButton->setText(QStringLiteral("L"));
+            f.OnOffButton->click();
+            QCOMPARE(f.OnOffButton->text(), QStringLiteral("R"));
+            f.OnOffButton->click();
+            QCOMPARE(f.OnOffButton->text(), QStringLiteral("L"));
+            QCOMPARE(inst.lines(), (QList<QByteArray>{"cmd", "LOCAL", "cmd", "REMOTE"}));
+        }
+        // With no link the exchange fails; the caption changes all the same.
+        rec.setAllowUnscripted(true);
+        ControllerForm& f = controllerForm();
+        f.ConnectionState = ControllerForm::TCPCON;
         f.OnOffButton->click();
         QCOMPARE(f.OnOffButton->text(), QStringLiteral("R"));
-        f.OnOffButton->click();
-        QCOMPARE(f.OnOffButton->text(), QStringLiteral("L"));
-        QCOMPARE(sent, QStringList({QStringLiteral("LOCAL"), QStringLiteral("REMOTE")}));
         QVERIFY(!QApplication::overrideCursor());
+        f.resetState();
     }
 
     void exitOrCloseAnsweredNoKeepsRunning()
@@ -420,8 +436,8 @@ private Q_SLOTS:
             platform::registerForm(QLatin1String(n), [&order, n] { order.append(QLatin1String(n)); });
         // A window that was never opened is not unloaded.
         platform::unregisterForm(QStringLiteral("AboutForm"));
-        bool disconnected = false;
-        f.linkHooks.disconnect = [&] { disconnected = true; };
+        testsupport::RecordingConnectionWindow window;
+        KVXBas::setConnectionWindow(&window);
         auto c = connect(&waterfallForm(), &WaterfallForm::formUnloaded, this,
                          [&] { order.append(QStringLiteral("WaterfallForm")); });
         testsupport::MessageBoxRecorder rec;
@@ -435,7 +451,7 @@ private Q_SLOTS:
                                      QStringLiteral("TimeForm"), QStringLiteral("ScriptEditor"),
                                      QStringLiteral("WaterfallForm")}));
         QCOMPARE(m_endCodes, QList<int>({0}));
-        QVERIFY(!disconnected);  // not connected
+        QCOMPARE(window.disconnectClicks, 0);  // not connected
         QVERIFY(platform::isQuitting());
         for (const char* n : {"MainForm", "DevicesChoiceForm"})
             platform::unregisterForm(QLatin1String(n));
@@ -445,31 +461,38 @@ private Q_SLOTS:
 
     void exitDuringAnExchangeFinishesItFirst()
     {
-        ControllerForm& f = startPanel({});
+        testsupport::MessageBoxRecorder rec;
+        testsupport::FakeInstrument inst;
+        // The second status of "LOCAL" is held back while the user chooses Exit.
+        testsupport::FakeInstrument::Rule hold;
+        hold.mode = testsupport::FakeInstrument::Mode::Cmd;
+        hold.line = "LOCAL";
+        hold.reply = {{300, "0\r"}};
+        hold.nextMode = testsupport::FakeInstrument::Mode::None;
+        inst.addRule(hold);
+        testsupport::KvxLinkFixture link(true, inst);
+        QVERIFY(link.ready());
+        ControllerForm& f = controllerForm();
+        f.OnOffButton->setText(QStringLiteral("L"));
         armEnd(f);
         QStringList events;
-        bool busy = false;
-        f.linkHooks.exchangeRunning = [&] { return busy; };
-        f.linkHooks.sendCmdCommand = [&](const QString& c) {
-            busy = true;
-            // The answer is held back while the user chooses Exit.
-            QTimer::singleShot(20, &f, [&f] { f.ExitObject_Click(); });
-            platform::waitMs(300);
-            events.append(QStringLiteral("answer ") + c);
-            busy = false;
-            return true;
-        };
         platform::registerForm(QStringLiteral("MainForm"), [&] {
-            events.append(QStringLiteral("unload, caption ") + f.OnOffButton->text());
+            events.append(QStringLiteral("unload, caption ") + f.OnOffButton->text() + QStringLiteral(", disconnects ")
+                          + QString::number(link.window().disconnectClicks));
         });
-        testsupport::MessageBoxRecorder rec;
         rec.answer(MsgAnswer::Yes);
+        QTimer::singleShot(50, &f, [&f] { f.ExitObject_Click(); });
         f.OnOffButton_Click();
+        events.append(QStringLiteral("toggle returned"));
         QVERIFY(QTest::qWaitFor([&] { return !m_endCodes.isEmpty(); }, 5000));
         platform::unregisterForm(QStringLiteral("MainForm"));
-        QCOMPARE(events, QStringList({QStringLiteral("answer LOCAL"), QStringLiteral("unload, caption R")}));
+        // The exchange took its answer, then the shutdown ran from the top
+        // level: the disconnect first, then the unload handlers.
+        QCOMPARE(events, QStringList({QStringLiteral("toggle returned"),
+                                      QStringLiteral("unload, caption R, disconnects 1")}));
         QCOMPARE(m_endCodes, QList<int>({0}));
         QCOMPARE(rec.boxes().size(), 1);
+        QCOMPARE(inst.lines(), (QList<QByteArray>{"cmd", "LOCAL"}));
     }
 
     void runOnStartupWritesThenRemovesEntry()

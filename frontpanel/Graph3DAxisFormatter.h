@@ -1,0 +1,29 @@
+#pragma once
+// Axis labels of the 3-D graph: values drawn relative to an offset (float
+// positions lose detail at GHz) shown with the axis's number format, or the
+// labels of the axis's value pairs where it has any. The graph renders with
+// copies of the formatter, so every setting travels with a copy.
+// GUI thread only.
+#include "frontpanel/Graph3DModel.h"
+
+#include <QtDataVisualization/QValue3DAxisFormatter>
+
+class Graph3DAxisFormatter : public QValue3DAxisFormatter {
+    Q_OBJECT
+public:
+    explicit Graph3DAxisFormatter(QObject* parent = nullptr);
+
+    void setLabelling(const QString& format, double offset, const QList<ValuePair3D>& pairs);
+    // The label for an axis position (relative to the offset).
+    QString labelFor(double position) const;
+
+protected:
+    QValue3DAxisFormatter* createNewInstance() const override;
+    void populateCopy(QValue3DAxisFormatter& copy) const override;
+    QString stringForValue(qreal value, const QString& format) const override;
+
+private:
+    QString m_format;
+    double m_offset = 0;
+    QList<ValuePair3D> m_pairs;
+};

@@ -1,0 +1,199 @@
+// The 2-D trace graph: axes that read back what was set, the one plot,
+// cursors dragged by the user only, the zoom rectangle and the annotation.
+#include "frontpanel/CWGraph.h"
+#include "platform/keycodes.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// Shown, x 0..100, y -100..0.
+bool showWithAxes(CWGraph& g)
+{
+    g.resize(600, 400);
+    g.show();
+    if (!QTest::qWaitForWindowExposed(&g))
+        return false;
+    g.Axes(1).SetMinMax(0, 100);
+    g.Axes(2).SetMinMax(-100, 0);
+    g.replot();
+    return true;
+}
+
+QPointF pixelOf(CWGraph& g, double x, double y)
+{
+    return QPointF(g.xAxis->coordToPixel(x), g.yAxis->coordToPixel(y));
+}
+}  // namespace
+
+class TstCWGraph : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void axisKeepsMinimumThenMaximum()
+    {
+        CWGraph g;
+        CWAxis& x = g.Axes(1);
+        x.SetMinMax(0, 1);
+        x.setMinimum(998.5e6);
+        // Inverted for a moment: read back as set, drawn as something valid.
+        QCOMPARE(x.Minimum(), 998.5e6);
+        QCOMPARE(x.Maximum(), 1.0);
+        QVERIFY(g.xAxis->range().lower < g.xAxis->range().upper);
+        x.setMaximum(1001.5e6);
+        QCOMPARE(x.Minimum(), 998.5e6);
+        QCOMPARE(x.Maximum(), 1001.5e6);
+        QCOMPARE(g.xAxis->range().lower, 998.5e6);
+        QCOMPARE(g.xAxis->range().upper, 1001.5e6);
+    }
+
+    void emptyRangeIsEchoedAndDrawable_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("1 GHz") << 1.0e9;
+        QTest::newRow("negative") << -86.9897;
+    }
+    void emptyRangeIsEchoedAndDrawable()
+    {
+        QFETCH(double, v);
+        CWGraph g;
+        g.Axes(2).SetMinMax(v, v);
+        QCOMPARE(g.Axes(2).Minimum(), v);
+        QCOMPARE(g.Axes(2).Maximum(), v);
+        QVERIFY(g.yAxis->range().lower < v && v < g.yAxis->range().upper);
+        g.Refresh();
+    }
+
+    void plotKeysAndReplacement()
+    {
+        CWGraph g;
+        g.PlotY({1, 2, 3, 4}, 100.0, 2.5);
+        QCOMPARE(g.graph(0)->data()->size(), 4);
+        QCOMPARE(g.graph(0)->data()->at(3)->key, 107.5);
+        QCOMPARE(g.graph(0)->data()->at(3)->value, 4.0);
+        g.PlotY({9, 8}, 0.0, 1.0);
+        QCOMPARE(g.graph(0)->data()->size(), 2);
+        QCOMPARE(g.graph(0)->data()->at(1)->value, 8.0);
+        QCOMPARE(g.graphCount(), 1);
+    }
+
+    void cursorDragRaisesEventsCodeDoesNot()
+    {
+        CWGraph g;
+        QVERIFY(showWithAxes(g));
+        g.CursorsAdd().setVisible(false);
+        CWCursor& marker = g.Cursors(1);
+        QSignalSpy spy(&g, &CWGraph::CursorChange);
+        marker.setXPosition(30);
+        marker.setYPosition(-50);
+        QCOMPARE(spy.count(), 0);
+
+        // A hidden cursor takes no drags.
+        const QPointF from = pixelOf(g, 30, -50);
+        const QPointF to = pixelOf(g, 60, -20);
+        sendMouse(&g, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(&g, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        sendMouse(&g, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(marker.XPosition(), 30.0);
+
+        marker.setVisible(true);
+        for (int mode : {1, 2}) {
+            spy.clear();
+            marker.setXPosition(30);
+            marker.setYPosition(-50);
+            g.setTrackMode(mode);
+            sendMouse(&g, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(&g, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+            sendMouse(&g, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(spy[0][0].toInt(), 1);
+            QVERIFY(qAbs(spy[0][1].toDouble() - 60.0) < 0.5);
+            QVERIFY(qAbs(spy[0][2].toDouble() + 20.0) < 0.5);
+            QCOMPARE(spy[0][3].toBool(), true);
+            QCOMPARE(marker.XPosition(), spy[0][1].toDouble());
+        }
+    }
+
+    void zoomRectangleZoomsBeforeMouseUp()
+    {
+        CWGraph g;
+        QVERIFY(showWithAxes(g));
+        g.setTrackMode(CWGraph::TrackZoomRect);
+        int mouseUps = 0;
+        // The front panel's handler leaves zoom mode on every release.
+        connect(&g, &CWGraph::MouseUp, &g, [&] {
+            ++mouseUps;
+            g.setTrackMode(CWGraph::TrackCursors);
+        });
+        const QPointF a = pixelOf(g, 20, -20);
+        const QPointF b = pixelOf(g, 40, -80);
+        sendMouse(&g, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(&g, QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
+        sendMouse(&g, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+        sendMouse(&g, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(mouseUps, 1);
+        QVERIFY(qAbs(g.Axes(1).Minimum() - 20) < 1.0);
+        QVERIFY(qAbs(g.Axes(1).Maximum() - 40) < 1.0);
+        QCOMPARE(g.TrackMode(), 1);
+    }
+
+    void plotMouseMoveOnlyInsidePlotArea()
+    {
+        CWGraph g;
+        QVERIFY(showWithAxes(g));
+        QSignalSpy spy(&g, &CWGraph::PlotMouseMove);
+        sendMouse(&g, QEvent::MouseMove, pixelOf(g, 25, -75), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(qAbs(spy[0][2].toDouble() - 25) < 0.5);
+        QVERIFY(qAbs(spy[0][3].toDouble() + 75) < 0.5);
+        sendMouse(&g, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void keyDownGivesRuntimeKeyCodes()
+    {
+        CWGraph g;
+        QSignalSpy spy(&g, &CWGraph::KeyDown);
+        QTest::keyClick(&g, Qt::Key_F1);
+        QTest::keyClick(&g, Qt::Key_F1, Qt::ShiftModifier);
+        // The Shift key has its own key-down (16) before the second F1.
+        QList<QPair<int, int>> keys;
+        for (const auto& args : spy)
+            keys.append({args[0].toInt(), args[1].toInt()});
+        QCOMPARE(keys, (QList<QPair<int, int>>{{platform::KeyF1, 0}, {16, 1}, {platform::KeyF1, 1}}));
+        QCOMPARE(g.focusPolicy(), Qt::StrongFocus);
+    }
+
+    void triggerAnnotationDrawsALevelLine()
+    {
+        CWGraph g;
+        CWAnnotation& t = g.AnnotationsAdd(QStringLiteral("Trigger"));
+        QCOMPARE(g.Annotations(QStringLiteral("Trigger")), &t);
+        QCOMPARE(g.Annotations(QStringLiteral("Other")), nullptr);
+        t.setVisible(1);
+        t.setCaptionText(QStringLiteral("T"));
+        t.setCaptionPosition(20.0, 50.0);
+        t.setLinePoints({0, 0}, {-42.5, -42.5});
+        QCOMPARE(t.LineY(), QList<double>({-42.5, -42.5}));
+        QCOMPARE(t.CaptionText(), QStringLiteral("T"));
+        auto* level = qobject_cast<QCPItemStraightLine*>(g.item(g.itemCount() - 2));
+        QVERIFY(level);
+        QVERIFY(level->visible());
+        QCOMPARE(level->point1->coords().y(), -42.5);
+        t.setVisible(0);
+        QVERIFY(!level->visible());
+    }
+};
+
+QTEST_MAIN(TstCWGraph)
+#include "tst_cwgraph.moc"

@@ -1,0 +1,123 @@
+// Echobench's modem commands on the paths that wait out the 5 s answer limit,
+// against the scripted Hayes modem on a real pseudo-terminal.
+#include "echobench/EchobenchMain.h"
+#include "echobench/ModemConnectionForm.h"
+#include "platform/programfolder.h"
+#include "platform/serialcontrol.h"
+#include "platform/waits.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/peerthread.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/scriptedmodem.h"
+#include "tests/support/testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+using echobench::EchobenchMain;
+using platform::MsgAnswer;
+using testsupport::ScriptedModem;
+
+namespace {
+
+void connectTo(EchobenchMain& w, bool detect)
+{
+    w.ConnectionMode = EchobenchMain::MODEM;
+    auto& f = w.SerialForm();
+    f.COMList->setCurrentText(QStringLiteral("COM7"));
+    f.BaudList->setCurrentText(QStringLiteral("19200"));
+    f.chkModemDetect->setChecked(detect);
+    f.ConnectButton_Click();
+}
+
+QString logText(const EchobenchMain& w) { return w.listReceive->toPlainText(); }
+
+}  // namespace
+
+class TstEchobenchSerialSlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<testsupport::TestEnvironment>();
+        platform::setProgramFolder(QDir(m_env->programFolder()).filePath(QStringLiteral("Echobench")));
+    }
+    void cleanup()
+    {
+        platform::setProgramFolder(QString());
+        m_env.reset();
+    }
+
+    void silentModemOffersTheResetAndAdvises()
+    {
+        testsupport::PortMapFixture com(7);
+        testsupport::FakeInstrument instrument;
+        ScriptedModem modem(instrument);
+        modem.setSilent(true);
+        testsupport::PtyPeer peer(com.pty(), modem);
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::OK);
+        EchobenchMain w;
+
+        connectTo(w, true);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Do you want to try reset the modem to its factory settings?")});
+        QCOMPARE(rec.boxes().first().title, QStringLiteral("No modem found!"));
+        QCOMPARE(rec.boxes().first().buttons, platform::MsgButtons::OKCancel);
+        QCOMPARE(modem.received(), QByteArray("ATQ0\rAT&F\r"));
+        const QString log = logText(w);
+        QVERIFY(log.contains(QStringLiteral("No response received\nNo modem found at the specified COM port!")));
+        QVERIFY(log.contains(QStringLiteral("*** POSSIBLE REASONS")));
+        QVERIFY(log.contains(QStringLiteral("***    1.2 COM 7 is not the correct location of your device.")));
+        QVERIFY(log.contains(QStringLiteral("***        COM7; ")));
+        // A link without a modem stays up: Echobench also runs on a cable.
+        QVERIFY(w.isConnected);
+        QVERIFY(w.SerialForm().SystemCommPort->PortOpen());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Echobench (v1.0.0): COM7, 19200"));
+        w.ConnectionDisconnect_Click();
+    }
+
+    void lateNoDialToneRedialsFromTheReceiveHandler()
+    {
+        testsupport::PortMapFixture com(7);
+        testsupport::FakeInstrument instrument;
+        ScriptedModem modem(instrument);
+        modem.addRule({"ATDT", true, true, 0, QByteArray(), std::nullopt});
+        modem.addRule({"ATX3", false, true, 0, "OK", std::nullopt});
+        testsupport::PtyPeer peer(com.pty(), modem);
+        testsupport::MessageBoxRecorder rec;
+        EchobenchMain w;
+        connectTo(w, false);
+
+        w.txtNumber->setText(QStringLiteral("123"));
+        w.cmdDial_Click();  // the dial's wait ends after 5 s without an answer
+        QVERIFY(w.Dialing);
+        QVERIFY(logText(w).contains(QStringLiteral("No response received")));
+        modem.clearTranscript();
+        modem.inject("\r\nNO DIALTONE\r\n");
+        QVERIFY(modem.waitForBytes("ATDT123\r", 4000));
+        QCOMPARE(modem.received(), QByteArray("ATX3\rATDT123\r"));
+        const QString log = logText(w);
+        QVERIFY(log.contains(QStringLiteral("*** There was no dial tone.")));
+        QVERIFY(log.indexOf(QStringLiteral("***Dialing again...***")) > log.indexOf(QStringLiteral("ATX3")));
+        // The automatic dial waits for its own answer; a second late "NO
+        // DIALTONE" finds the one redial spent.
+        QVERIFY(platform::waitUntil([&] { return !w.ModemCommandRunning(); }, 8000));
+        modem.clearTranscript();
+        modem.inject("\r\nNO DIALTONE\r\n");
+        QVERIFY(platform::waitUntil([&] { return !w.Dialing; }, 3000));
+        QVERIFY(modem.quietFor(300));
+        QCOMPARE(modem.received(), QByteArray());
+        w.ConnectionDisconnect_Click();
+    }
+
+private:
+    std::unique_ptr<testsupport::TestEnvironment> m_env;
+};
+
+QTEST_MAIN(TstEchobenchSerialSlow)
+#include "tst_echobench_serial_slow.moc"

@@ -1,0 +1,74 @@
+// The waterfall window's 3-D graph drawn under a real display: a full
+// history in both plot styles, projection and camera changes. Saves a
+// picture of the graph to the build folder for people to look at.
+#include "frontpanel/CWGraph3D.h"
+#include "frontpanel/Graph3DRenderer.h"
+#include "frontpanel/WaterfallForm.h"
+#include "platform/waits.h"
+
+#include <QDir>
+#include <QTest>
+#include <cmath>
+
+class TstGraph3DRenderer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void drawsAHundredTracesInBothStyles()
+    {
+        WaterfallForm& w = waterfallForm();
+        CWGraph3D* g = w.Graph3D;
+        QVERIFY(!g->hasRenderer());
+        g->PlotsRemoveAll();
+        g->SetMinMax(1, 0, 99);
+        g->SetMinMax(2, 999.0e6, 1001.0e6);
+        g->SetMinMax(3, -100, 0);
+        for (int t = 0; t < 100; ++t) {
+            QList<double> rows(301, t), xs, levels;
+            for (int i = 0; i < 301; ++i) {
+                xs.append(999.0e6 + i * (2.0e6 / 300));
+                const double peak = std::exp(-std::pow((i - 150 - 30 * std::sin(t / 10.0)) / 8.0, 2.0));
+                levels.append(-90 + 60 * peak + (i * 7 + t * 3) % 5);
+            }
+            g->Plot3DCurve(rows, xs, levels);
+        }
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(g->hasRenderer());
+        platform::waitMs(300);
+        QCOMPARE(g->renderer()->seriesCount(), 100);
+        QVERIFY(g->renderer()->surface()->hasContext());
+
+        for (int i = 1; i <= g->PlotsCount(); ++i)
+            g->setPlotStyle(i, 4);
+        g->setProjection(0);
+        g->setProjectionScale(1.0);
+        g->setViewLatitude(0);
+        g->setViewLongitude(0);
+        g->setViewDistance(-0.8);  // drawn clamped, kept as given
+        platform::waitMs(200);
+        QCOMPARE(g->ViewDistance(), -0.8);
+
+        for (int i = 1; i <= g->PlotsCount(); ++i)
+            g->setPlotStyle(i, 1);
+        g->setProjection(1);
+        g->setViewLatitude(58);
+        g->setViewLongitude(-325);
+        g->setViewDistance(2.8);
+        g->CursorsAdd();
+        g->Cursors(1) = Cursor3D{QStringLiteral("10:15:02"), 50, 1000.0e6, -30, true};
+        g->setCursorValues(1, g->Cursors(1));
+        platform::waitMs(300);
+        QCOMPARE(g->renderer()->seriesCount(), 100);
+
+        const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
+        const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
+                             + QStringLiteral("/waterfall-screenshot.png");
+        const QImage image = g->renderer()->surface()->renderToImage(0, QSize(800, 560));
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(path));
+        w.hide();
+    }
+};
+
+QTEST_MAIN(TstGraph3DRenderer)
+#include "tst_graph3drenderer.moc"
