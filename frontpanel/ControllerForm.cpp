@@ -1,11 +1,15 @@
 #include "frontpanel/ControllerForm.h"
 
 #include "frontpanel/CWGraph.h"
+#include "link/KVXBas.h"
+#include "link/common/Numeric.h"
 #include "platform/backcolor.h"
 #include "platform/forminstance.h"
 #include "platform/keycodes.h"
 #include "platform/lockablecombobox.h"
 #include "platform/timerlib.h"
+#include "platform/waitcursor.h"
+#include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpKeyFilter.h"
 
@@ -106,6 +110,28 @@ void ControllerForm::SetButtonColor(int index, const QString& colour)
 }
 
 void ControllerForm::SetTextFieldsAndFrames(qint16 tempState) { m_lastLaidOutMenu = tempState; }
+
+void ControllerForm::FillTextFields(const QString& buttonClicked) { m_lastFilledMenu = buttonClicked; }
+
+void ControllerForm::ReadValueIntoSoftBox(const QString& command, int index, const QString& unit)
+{
+    QString answer;
+    {
+        platform::WaitCursor hourglass;
+        platform::pumpEvents();
+        // A failed query leaves the answer empty; the protocol layer has
+        // reported it.
+        KVXBas::SendGetCommand(command, answer);
+        if (command == QLatin1String("PWR"))
+            LastPowerText = answer;
+        else if (command == QLatin1String("REFL"))
+            LastReflText = answer;
+    }
+    platform::pumpEvents();
+    if (index >= 0 && index < int(SoftTextBox.size()))
+        SoftTextBox[std::size_t(index)]->setText(
+            Numeric::FormatValueWithUnit(answer, unit, QString(), true, false, 0));
+}
 
 void ControllerForm::ShowCursorReadout(int cursorIndex, double x, double y, bool /*tracking*/)
 {

@@ -76,6 +76,13 @@ public:
     // this; for now it records the menu id asked for).
     void SetTextFieldsAndFrames(qint16 tempState);
     qint16 lastLaidOutMenu() const { return m_lastLaidOutMenu; }
+    // Fills the value boxes of a menu from the settings record (the menus
+    // replace this; for now it records the menu name asked for).
+    void FillTextFields(const QString& buttonClicked);
+    QString lastFilledMenu() const { return m_lastFilledMenu; }
+    // Queries Command ("PWR", "REFL", "TDMAPWR") and shows the answer with
+    // Unit in soft box Index; an unanswered query shows 0 and the unit.
+    void ReadValueIntoSoftBox(const QString& command, int index, const QString& unit);
     // A soft key's caption as the code reads it (lines joined by CR LF); the
     // key shows the lines one under the other.
     QString softKeyCaption(int index) const;
@@ -229,6 +236,7 @@ private:
     bool waitPending() const;
 
     qint16 m_lastLaidOutMenu = 0;
+    QString m_lastFilledMenu;
     bool m_endRequested = false;
     bool m_shutdownPending = false;
     bool m_shuttingDown = false;

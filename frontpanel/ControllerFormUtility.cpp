@@ -7,13 +7,13 @@
 #include "link/KVXBas.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/waitcursor.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
 #include "services/RoboHelp_CSH.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,15 +22,6 @@
 
 namespace {
 const char kStartupEntry[] = "Panelcast.desktop";
-
-// One restore for every set, on every path out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void openHelp(QWidget* owner, qint32 contextId)
 {
@@ -69,7 +60,7 @@ void ControllerForm::UtilityGraphSettings_Click()
 
 void ControllerForm::OnOffButton_Click()
 {
-    WaitCursor hourglass;
+    platform::WaitCursor hourglass;
     platform::pumpEvents();
     // The caption names the command the next press sends; it changes
     // whatever the exchange's result.

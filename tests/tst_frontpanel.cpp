@@ -395,6 +395,31 @@ private Q_SLOTS:
         f.resetState();
     }
 
+    void readValueIntoSoftBoxKeepsTheRawAnswer()
+    {
+        testsupport::MessageBoxRecorder rec;
+        testsupport::FakeInstrument inst;
+        inst.setValue("PWR", "-12.5");
+        testsupport::FakeInstrument::Rule empty;
+        empty.mode = testsupport::FakeInstrument::Mode::Get;
+        empty.line = "REFL";
+        empty.reply = {{0, "0\r\r"}};
+        empty.nextMode = testsupport::FakeInstrument::Mode::None;
+        inst.addRule(empty);
+        testsupport::KvxLinkFixture link(true, inst);
+        QVERIFY(link.ready());
+        ControllerForm& f = controllerForm();
+        f.ReadValueIntoSoftBox(QStringLiteral("PWR"), 0, QStringLiteral("dBm"));
+        QCOMPARE(f.LastPowerText, QStringLiteral("-12.5"));
+        QCOMPARE(f.SoftTextBox[0]->text(), QStringLiteral("-12.5 dBm"));
+        f.LastReflText = QStringLiteral("old");
+        f.ReadValueIntoSoftBox(QStringLiteral("REFL"), 1, QStringLiteral("dBm"));
+        QCOMPARE(f.LastReflText, QString());
+        QCOMPARE(f.SoftTextBox[1]->text(), QStringLiteral("0 dBm"));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(rec.boxes().size(), 0);
+    }
+
     void exitOrCloseAnsweredNoKeepsRunning()
     {
         ControllerForm& f = startPanel({});

@@ -5,6 +5,10 @@
 #include "frontpanel/Graph3DRenderer.h"
 #include "frontpanel/WaterfallForm.h"
 #include "platform/waits.h"
+#include "services/HelpContextIds.h"
+#include "tests/support/recordinghelplayer.h"
+
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QTest>
@@ -66,6 +70,15 @@ private Q_SLOTS:
         const QImage image = g->renderer()->surface()->renderToImage(0, QSize(800, 560));
         QVERIFY(!image.isNull());
         QVERIFY(image.save(path));
+
+        // Keys go to the drawing window; F1 there opens the waterfall's topic.
+        QTemporaryDir pages;
+        testsupport::RecordingHelpLayer layer(pages.path());
+        QTest::keyClick(g->renderer()->surface(), Qt::Key_A);
+        QTest::keyClick(g->renderer()->surface(), Qt::Key_F1);
+        QCOMPARE(layer.viewerCalls.size(), 1);
+        QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::Waterfall);
+        QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(&w));
         w.hide();
     }
 };
