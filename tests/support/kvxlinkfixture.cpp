@@ -10,28 +10,44 @@ namespace testsupport {
 
 KvxLinkFixture::KvxLinkFixture(bool tcp, PeerCore& peer) : m_tcp(tcp)
 {
+    prepare();
+    if (tcp) {
+        controllerForm().ConnectionState = ControllerForm::TCPCON;
+        auto server = std::make_unique<TcpPeer>(peer);
+        m_socket.Connect(QStringLiteral("127.0.0.1"), server->port());
+        m_peer = std::move(server);
+        platform::waitUntil([&] { return m_socket.State() == platform::SocketControl::sckConnected; }, 3000);
+    } else {
+        m_com = std::make_unique<PortMapFixture>(3);
+        m_peer = std::make_unique<PtyPeer>(m_com->pty(), peer);
+        openSerial();
+    }
+}
+
+KvxLinkFixture::KvxLinkFixture() : m_tcp(false)
+{
+    prepare();
+    m_com = std::make_unique<PortMapFixture>(3);
+    openSerial();
+}
+
+void KvxLinkFixture::prepare()
+{
     KVX3Variables::Settings = InstrumentSettings{};
     controllerForm().resetState();
     KVXBas::InputBuffer.clear();
     KVXBas::NoAnswer = false;
     KVXBas::DataArrived = false;
     KVX3Variables::Settings.RemoteModeActive = true;
-    ControllerForm& panel = controllerForm();
-    panel.isConnected = true;
+    controllerForm().isConnected = true;
     KVXBas::setConnectionWindow(&m_window);
     KVXBas::setTCPSocket(&m_socket);
-    if (tcp) {
-        panel.ConnectionState = ControllerForm::TCPCON;
-        auto server = std::make_unique<TcpPeer>(peer);
-        m_socket.Connect(QStringLiteral("127.0.0.1"), server->port());
-        m_peer = std::move(server);
-        platform::waitUntil([&] { return m_socket.State() == platform::SocketControl::sckConnected; }, 3000);
-    } else {
-        panel.ConnectionState = ControllerForm::DIRECTCON;
-        m_com = std::make_unique<PortMapFixture>(3);
-        m_peer = std::make_unique<PtyPeer>(m_com->pty(), peer);
-        KVXBas::OpenInstrumentComPort(3, 19200);
-    }
+}
+
+void KvxLinkFixture::openSerial()
+{
+    controllerForm().ConnectionState = ControllerForm::DIRECTCON;
+    KVXBas::OpenInstrumentComPort(3, 19200);
 }
 
 KvxLinkFixture::~KvxLinkFixture()

@@ -35,6 +35,8 @@ public:
 class KvxLinkFixture {
 public:
     KvxLinkFixture(bool tcp, PeerCore& peer);
+    // A serial link whose far end the test serves itself through pty().
+    KvxLinkFixture();
     ~KvxLinkFixture();
     KvxLinkFixture(const KvxLinkFixture&) = delete;
     KvxLinkFixture& operator=(const KvxLinkFixture&) = delete;
@@ -48,6 +50,9 @@ public:
     static QString debugText();
 
 private:
+    void prepare();
+    void openSerial();
+
     TestEnvironment m_env;
     bool m_tcp;
     RecordingConnectionWindow m_window;
