@@ -19,6 +19,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 
 namespace platform {
 class SerialControl;
@@ -82,7 +83,12 @@ void SendString(const QString& Text);
 
 bool IsPlausibleResponse(const QString& Text);
 void ShowInstrumentError(int Code, const QString& Command);
+// The front panel's debug box shows Text (updated when events next run).
 void ShowDebugText(const QString& Text);
+// The line the debug box shows or is about to show.
+QString debugText();
+// Receives every debug line as it is written (tests); empty: none.
+void setDebugTextSink(std::function<void(const QString&)> sink);
 void TCPSocket_DataArrival(qint32 bytesTotal);
 
 // The answer time-out of ReadResponse in whole seconds for a connection

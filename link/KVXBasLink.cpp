@@ -10,9 +10,11 @@
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,6 +32,9 @@ Q_LOGGING_CATEGORY(lcLink, "panelcast.link", QtInfoMsg)
 KVXBasConnectionWindow* g_window = nullptr;
 QPointer<platform::SocketControl> g_socket;
 int g_busy = 0;
+QString g_debugText;
+bool g_debugDue = false;
+std::function<void(const QString&)> g_debugSink;
 
 InstrumentSettings& rec() { return KVX3Variables::Settings; }
 
@@ -156,9 +161,13 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
                 }
                 return {};
             }
-            InputBuffer += ReadLinkInput(true).toLatin1();
-            // Look for the line before sleeping: a fast peer is served at once.
-            const qsizetype cr = InputBuffer.indexOf('\r');
+            // A line already in the buffer is taken without reading or
+            // waiting; a fast peer is served at once.
+            qsizetype cr = InputBuffer.indexOf('\r');
+            if (cr < 0) {
+                InputBuffer += ReadLinkInput(true).toLatin1();
+                cr = InputBuffer.indexOf('\r');
+            }
             if (cr >= 0) {
                 // Judged once per line, when it is complete: a partial answer
                 // ("V" of an identity) is no sign of a wrong rate.
@@ -345,10 +354,30 @@ void ShowInstrumentError(int Code, const QString& Command)
 
 void ShowDebugText(const QString& Text)
 {
-    if (QPlainTextEdit* box = controllerForm().DebugTextBox)
-        box->setPlainText(Text);
+    g_debugText = Text;
+    if (g_debugSink)
+        g_debugSink(Text);
     qCDebug(lcLink).noquote() << Text;
+    // The box is repainted only when events run, and nobody reads faster
+    // than a few lines a second: one update per 100 ms at most keeps a fast
+    // exchange from laying the box out at every step. The last line always
+    // shows.
+    QPlainTextEdit* box = controllerForm().DebugTextBox;
+    if (!box || g_debugDue)
+        return;
+    g_debugDue = true;
+    static QElapsedTimer lastUpdate;
+    const qint64 since = lastUpdate.isValid() ? lastUpdate.elapsed() : 100;
+    QTimer::singleShot(int(std::max<qint64>(0, 100 - since)), box, [box] {
+        g_debugDue = false;
+        lastUpdate.start();
+        box->setPlainText(g_debugText);
+    });
 }
+
+QString debugText() { return g_debugText; }
+
+void setDebugTextSink(std::function<void(const QString&)> sink) { g_debugSink = std::move(sink); }
 
 void TCPSocket_DataArrival(qint32 /*bytesTotal*/) { DataArrived = true; }
 

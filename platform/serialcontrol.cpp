@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStringList>
+#include <poll.h>
 #include <termios.h>
 
 namespace platform {
@@ -227,7 +228,10 @@ void SerialControl::pollDevice()
 {
     // Without the event loop Qt's buffer only fills inside a wait; a zero
     // wait brings in what the system holds. Its time-out error is noise.
-    while (m_port && m_port->isOpen() && m_port->waitForReadyRead(0)) {
+    while (m_port && m_port->isOpen()) {
+        pollfd p{int(m_port->handle()), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !m_port->waitForReadyRead(0))
+            break;
     }
     if (!m_port)
         return;

@@ -7,6 +7,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <poll.h>
 
 namespace platform {
 namespace {
@@ -22,6 +23,15 @@ constexpr int kUnsupportedProtocol = 10043;
 AppError wrongState()
 {
     return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
+}
+
+// Bytes (or an end of stream) wait in the system for this descriptor.
+bool systemHasInput(qintptr fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{int(fd), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
 }
 
 }  // namespace
@@ -266,12 +276,11 @@ void SocketControl::queueCloseEvent()
 void SocketControl::pollSocket()
 {
     // Qt's buffer fills only in the event loop or in a wait; a zero wait
-    // brings in what the system holds. An empty poll reports a time-out,
-    // which onSocketError ignores.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
-        while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
-               && m_socket->waitForReadyRead(0)) {
-        }
+    // brings in what the system holds. Asking the system first keeps an
+    // empty poll cheap (and free of Qt's time-out report).
+    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
+           && systemHasInput(m_socket->socketDescriptor())
+           && m_socket->waitForReadyRead(0)) {
     }
 }
 

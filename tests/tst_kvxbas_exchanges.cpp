@@ -9,7 +9,6 @@
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/scriptedpeer.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -51,12 +50,8 @@ Step step(const char* expect, const char* reply) { return {QByteArray(expect), {
 
 // Records every line the debug box shows.
 struct DebugLog {
-    DebugLog()
-    {
-        QObject::connect(controllerForm().DebugTextBox, &QPlainTextEdit::textChanged, &ctx,
-                         [this] { lines.append(controllerForm().DebugTextBox->toPlainText()); });
-    }
-    QObject ctx;
+    DebugLog() { KVXBas::setDebugTextSink([this](const QString& line) { lines.append(line); }); }
+    ~DebugLog() { KVXBas::setDebugTextSink({}); }
     QStringList lines;
 };
 

@@ -4,7 +4,6 @@
 #include "link/KVX3Variables.h"
 #include "platform/waits.h"
 
-#include <QPlainTextEdit>
 
 namespace testsupport {
 
@@ -67,10 +66,6 @@ bool KvxLinkFixture::ready() const
                  : m_window.port.PortOpen() && m_window.connectedToPort;
 }
 
-QString KvxLinkFixture::debugText()
-{
-    QPlainTextEdit* box = controllerForm().DebugTextBox;
-    return box ? box->toPlainText() : QString();
-}
+QString KvxLinkFixture::debugText() { return KVXBas::debugText(); }
 
 }  // namespace testsupport

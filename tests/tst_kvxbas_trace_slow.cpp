@@ -1,0 +1,69 @@
+// Binary transfers that end on their time limits (real time: 5 to 45 s).
+#include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
+#include "platform/waits.h"
+#include "tests/support/kvxlinkfixture.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/scriptedpeer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace testsupport;
+
+class TstKvxBasTraceSlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shortOrMissingBlockFails_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("pty 1203 bytes") << false << 1203;
+        QTest::newRow("tcp 1203 bytes") << true << 1203;
+        QTest::newRow("tcp nothing") << true << -1;
+    }
+    void shortOrMissingBlockFails()
+    {
+        QFETCH(bool, tcp);
+        QFETCH(int, bytes);
+        const QByteArray block = allByteValuesHalf('j').left(qMax(0, bytes));
+        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}},
+                           {"TRACEBIN\r", bytes < 0 ? Reply{} : Reply{{0, "0\r" + block}}}});
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(tcp, peer);
+        QList<double> values{1, 2, 3};
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!KVXBas::ReadTraceBinary(values, false));
+        QVERIFY(t.elapsed() < 15000);
+        QCOMPARE(values, (QList<double>{1, 2, 3}));
+        QCOMPARE(rec.texts(), QStringList{KVXBas::kTraceFailedText});
+    }
+
+    void silentComplexTraceEndsAfterItsBudget()
+    {
+        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"CTRACEBIN\r", {{0, "0\r"}}}});
+        for (int i = 0; i < 3; ++i) {
+            peer.append({"get\r", {}});
+            peer.append({"CTRACEBIN\r", {}});
+        }
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(true, peer);
+        std::array<double, 602> values{};
+        values[1] = 7;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!KVXBas::ReadCTraceBinary(values));
+        QVERIFY(t.elapsed() < 60000);
+        QCOMPARE(rec.texts(), QStringList{"Error"});
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::None);
+        QCOMPARE(values[1], 7.0);
+        platform::waitMs(50);
+        QCOMPARE(peer.faults(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstKvxBasTraceSlow)
+#include "tst_kvxbas_trace_slow.moc"
