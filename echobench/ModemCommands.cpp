@@ -31,7 +31,13 @@ constexpr int kPauseBeforeAnswerMs = 100;
 
 QString EchobenchMain::CommandModem(const QString& Command)
 {
-    ++m_modemCommandDepth;
+    // Commands nest when a button is pressed during a wait; the receive
+    // handler stays out until the outermost one has returned.
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running(m_modemCommandDepth);
     setCursor(Qt::WaitCursor);
     platform::pumpEvents();
     txtSend->setText(Command);
@@ -44,8 +50,9 @@ QString EchobenchMain::CommandModem(const QString& Command)
         }
     }
     AddText(QStringLiteral("Sent: "), true, kBlack, true);
-    const QString marked = Parser::MarkCarriageReturns(txtSend->text()) + QStringLiteral("-CR-");
-    AddText(marked, false, kBlack, false);
+    // The command's comment stands on its line, after the added CR's marker.
+    const QString marked = Parser::MarkCarriageReturns(txtSend->text());
+    AddText(marked + QStringLiteral("-CR-"), false, kBlack, false);
     AddText(Parser::DescribeModemCommand(marked), false, kRed, true);
 
     platform::sleepMs(kPauseBeforeAnswerMs);
@@ -56,7 +63,6 @@ QString EchobenchMain::CommandModem(const QString& Command)
     AddText(markedAnswer, false, kBlack, true);
     unsetCursor();
     platform::pumpEvents();
-    --m_modemCommandDepth;
     return markedAnswer;
 }
 

@@ -266,6 +266,7 @@ private Q_SLOTS:
         modem.clearTranscript();
         w.cmdResetM_Click();
         QCOMPARE(modem.received(), QByteArray("AT&F\r"));
+        QVERIFY(logText(w).contains(QStringLiteral("AT&F<CR>     *** Resets the modem to its factory settings\n")));
         QCOMPARE(labelColor(w.aaOffLabel), green);
         QVERIFY(labelColor(w.aaOnLabel) != green);
 
@@ -322,9 +323,24 @@ private Q_SLOTS:
         QCOMPARE(modem.received(), QByteArray("ATQ1\r"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Echobench v1.0.0"));
         QVERIFY(!w.isConnected);
-        // No receive event of the closed port complains afterwards.
+        // No receive event of the closed port complains afterwards, and no
+        // drained receive event was answered as 8-bit garbage.
         platform::waitMs(200);
         QCOMPARE(rec.texts().size(), 1);
+        QVERIFY(!logText(w).contains(QStringLiteral("Wrong baud rate")));
+    }
+
+    void disconnectAfterTheDeviceWentAway()
+    {
+        DirectLink link;
+        auto& w = link.w;
+        link.com.pty().closeMaster();
+        QVERIFY(platform::waitUntil([&] { return !w.SerialForm().SystemCommPort->PortOpen(); }, 3000));
+        w.ConnectionDisconnect_Click();
+        QVERIFY(!w.isConnected);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Echobench v1.0.0"));
+        QVERIFY(w.cmdCom->isVisibleTo(&w));
+        QCOMPARE(link.rec.texts(), QStringList());
     }
 
     void f1OnTheSerialWindowOpensItsTopic()
