@@ -363,19 +363,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("usePrefix");
         QTest::addColumn<QString>("expected");
-        rowIn("en_US", "comma read as point", QStringLiteral("1,5"), QStringLiteral("1.5 V"));
-        rowIn("de_DE", "comma read as point", QStringLiteral("1,5"), QStringLiteral("1,5 V"));
-        rowIn("en_US", "Str text", QStringLiteral(" 2.8"), QStringLiteral("2.8 V"));
-        rowIn("en_US", "no number", QStringLiteral("abc"), QStringLiteral("0 V"));
+        rowIn("en_US", "comma read as point", QStringLiteral("1,5"), false, QStringLiteral("1.5 V"));
+        rowIn("de_DE", "comma read as point", QStringLiteral("1,5"), false, QStringLiteral("1,5 V"));
+        rowIn("en_US", "comma read as point, prefix", QStringLiteral("1,5k"), true, QStringLiteral("1.5 V"));
+        rowIn("en_US", "Str text", QStringLiteral(" 2.8"), true, QStringLiteral("2.8 V"));
+        rowIn("en_US", "Str text scaled", QStringLiteral(" 1E-05"), true, QStringLiteral("10 ") + kMicro + u'V');
+        rowIn("en_US", "no number", QStringLiteral("abc"), true, QStringLiteral("0 V"));
+        rowIn("en_US", "no number, no prefix", QStringLiteral("abc"), false, QStringLiteral("0 V"));
     }
     void formatValueWithUnitFromText()
     {
         QFETCH(QString, locale);
         QFETCH(QString, text);
+        QFETCH(bool, usePrefix);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(Numeric::FormatValueWithUnit(text, QStringLiteral("V"), QString(), true, false, 0), expected);
+        QCOMPARE(Numeric::FormatValueWithUnit(text, QStringLiteral("V"), QString(), usePrefix, false, 0), expected);
     }
 
     // The cursor readout under the mouse hands both values over as Str texts.

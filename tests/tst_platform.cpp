@@ -7,7 +7,10 @@
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/testenv.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +53,81 @@ private Q_SLOTS:
         QFETCH(int, def);
         QFETCH(int, answer);
         QCOMPARE(int(defaultAnswer(MsgButtons(buttons), def)), answer);
+    }
+
+    // The real box, driven from a timer: markup and CR LF stay plain text,
+    // icons, buttons and the default button map as the callers expect.
+    void realBoxShowsPlainText_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("qtIcon");
+        QTest::addColumn<int>("qtDefault");
+        QTest::addColumn<int>("press");  // the answer whose button is clicked
+        QTest::newRow("none") << int(MsgIcon::None) << int(MsgButtons::OK) << 1 << int(QMessageBox::NoIcon)
+                              << int(QMessageBox::Ok) << int(MsgAnswer::OK);
+        QTest::newRow("information") << int(MsgIcon::Information) << int(MsgButtons::OKCancel) << 1
+                                     << int(QMessageBox::Information) << int(QMessageBox::Ok)
+                                     << int(MsgAnswer::Cancel);
+        QTest::newRow("exclamation") << int(MsgIcon::Exclamation) << int(MsgButtons::RetryCancel) << 2
+                                     << int(QMessageBox::Warning) << int(QMessageBox::Cancel)
+                                     << int(MsgAnswer::Retry);
+        QTest::newRow("critical") << int(MsgIcon::Critical) << int(MsgButtons::AbortRetryIgnore) << 3
+                                  << int(QMessageBox::Critical) << int(QMessageBox::Ignore) << int(MsgAnswer::Abort);
+        QTest::newRow("question") << int(MsgIcon::Question) << int(MsgButtons::YesNoCancel) << 2
+                                  << int(QMessageBox::Question) << int(QMessageBox::No) << int(MsgAnswer::No);
+    }
+    void realBoxShowsPlainText()
+    {
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, qtIcon);
+        QFETCH(int, qtDefault);
+        QFETCH(int, press);
+        const QString text = QStringLiteral("<b>COM1</b> &amp; <i>x</i>\r\nsecond line");
+        const QMap<int, QMessageBox::StandardButton> qtButton{
+            {int(MsgAnswer::OK), QMessageBox::Ok},       {int(MsgAnswer::Cancel), QMessageBox::Cancel},
+            {int(MsgAnswer::Abort), QMessageBox::Abort}, {int(MsgAnswer::Retry), QMessageBox::Retry},
+            {int(MsgAnswer::Ignore), QMessageBox::Ignore}, {int(MsgAnswer::Yes), QMessageBox::Yes},
+            {int(MsgAnswer::No), QMessageBox::No}};
+        QString seenText, seenTitle;
+        int seenFormat = -1, seenIcon = -1, seenDefault = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenFormat = int(box->textFormat());
+            seenIcon = int(box->icon());
+            seenDefault = box->defaultButton() ? int(box->standardButton(box->defaultButton())) : -1;
+            box->button(qtButton.value(press))->click();
+        });
+        poll.start(10);
+        const MsgAnswer answer =
+            showMessageBox(text, MsgIcon(icon), MsgButtons(buttons), QStringLiteral("Title"), defaultButton);
+        QCOMPARE(int(answer), press);
+        QCOMPARE(seenText, text);
+        QCOMPARE(seenTitle, QStringLiteral("Title"));
+        QCOMPARE(seenFormat, int(Qt::PlainText));
+        QCOMPARE(seenIcon, qtIcon);
+        QCOMPARE(seenDefault, qtDefault);
+    }
+
+    void pumpEventsForWakesOnAnEvent()
+    {
+        bool fired = false;
+        QTimer::singleShot(20, [&] { fired = true; });
+        QElapsedTimer t;
+        t.start();
+        while (!fired && t.elapsed() < 5000)
+            pumpEventsFor(5000);
+        QVERIFY(fired);
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     }
 
     void pumpingWaitWakesOnEventAndWaitMsRunsFullLength()

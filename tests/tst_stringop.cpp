@@ -3,12 +3,13 @@
 // library locale.
 #include "link/common/StringOp.h"
 #include "link/common/TextCodec1252.h"
+#include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
 #include <QLocale>
 #include <QTest>
 
-using StringOp::ConvertedValue;
+using testsupport::describe;
 
 namespace {
 
@@ -17,20 +18,6 @@ void rowInBothLocales(const char* name, Args... args)
 {
     for (const char* locale : {"en_US", "de_DE"})
         ((QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale)) << ... << args);
-}
-
-// A readable form of a tagged value, so that a failing row shows both sides.
-QString describe(const ConvertedValue& v)
-{
-    struct {
-        QString operator()(std::monostate) const { return QStringLiteral("empty"); }
-        QString operator()(qint16 x) const { return QStringLiteral("int16 %1").arg(x); }
-        QString operator()(qint32 x) const { return QStringLiteral("int32 %1").arg(x); }
-        QString operator()(float x) const { return QStringLiteral("single %1").arg(double(x)); }
-        QString operator()(double x) const { return QStringLiteral("double %1").arg(x); }
-        QString operator()(quint8 x) const { return QStringLiteral("byte %1").arg(x); }
-    } visitor;
-    return std::visit(visitor, v);
 }
 
 QString nul() { return QString(QChar(u'\0')); }
@@ -198,40 +185,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("fallback");
-        QTest::addColumn<QString>("expected");
-        // The fallback column names a tagged value: "-" none, "i7" int16 7,
-        // "b5" byte 5, "d7" double 7, "i1" int16 1.
-        QTest::newRow("overflow keeps fallback") << QStringLiteral("40000") << 2 << "i7" << "int16 7";
-        QTest::newRow("no number is 0") << QStringLiteral("abc") << 3 << "-" << "int32 0";
-        QTest::newRow("unknown kind") << QStringLiteral("12") << 8 << "i1" << "empty";
-        QTest::newRow("half to even") << QStringLiteral("2.5") << 2 << "-" << "int16 2";
-        QTest::newRow("other half") << QStringLiteral("3.5") << 2 << "-" << "int16 4";
-        QTest::newRow("negative half") << QStringLiteral("-2.5") << 2 << "-" << "int16 -2";
-        QTest::newRow("32767.5 overflows") << QStringLiteral("32767.5") << 2 << "-" << "empty";
-        QTest::newRow("int32") << QStringLiteral("40000") << 3 << "-" << "int32 40000";
-        QTest::newRow("single") << QStringLiteral("1.5") << 4 << "-" << "single 1.5";
-        QTest::newRow("single overflow") << QStringLiteral("1e39") << 4 << "d7" << "double 7";
-        QTest::newRow("double") << QStringLiteral("100e-3") << 5 << "-" << "double 0.1";
-        QTest::newRow("double overflow") << QStringLiteral("1e400") << 5 << "-" << "empty";
-        QTest::newRow("byte") << QStringLiteral("255") << 17 << "-" << "byte 255";
-        QTest::newRow("byte overflow") << QStringLiteral("300") << 17 << "b5" << "byte 5";
-        QTest::newRow("byte negative") << QStringLiteral("-1") << 17 << "-" << "empty";
+        QTest::addColumn<TaggedValue>("fallback");
+        QTest::addColumn<TaggedValue>("expected");
+        const TaggedValue none;
+        QTest::newRow("overflow keeps fallback") << QStringLiteral("40000") << 2 << TaggedValue(qint16(7))
+                                                 << TaggedValue(qint16(7));
+        QTest::newRow("no number is 0") << QStringLiteral("abc") << 3 << none << TaggedValue(qint32(0));
+        QTest::newRow("unknown kind") << QStringLiteral("12") << 8 << TaggedValue(qint16(1)) << none;
+        QTest::newRow("half to even") << QStringLiteral("2.5") << 2 << none << TaggedValue(qint16(2));
+        QTest::newRow("other half") << QStringLiteral("3.5") << 2 << none << TaggedValue(qint16(4));
+        QTest::newRow("negative half") << QStringLiteral("-2.5") << 2 << none << TaggedValue(qint16(-2));
+        QTest::newRow("32767.5 overflows") << QStringLiteral("32767.5") << 2 << none << none;
+        QTest::newRow("int32") << QStringLiteral("40000") << 3 << none << TaggedValue(qint32(40000));
+        QTest::newRow("single") << QStringLiteral("1.5") << 4 << none << TaggedValue(1.5f);
+        QTest::newRow("single overflow") << QStringLiteral("1e39") << 4 << TaggedValue(7.0) << TaggedValue(7.0);
+        QTest::newRow("double") << QStringLiteral("100e-3") << 5 << none << TaggedValue(0.1);
+        QTest::newRow("double overflow") << QStringLiteral("1e400") << 5 << none << none;
+        QTest::newRow("byte") << QStringLiteral("255") << 17 << none << TaggedValue(quint8(255));
+        QTest::newRow("byte overflow") << QStringLiteral("300") << 17 << TaggedValue(quint8(5))
+                                       << TaggedValue(quint8(5));
+        QTest::newRow("byte negative") << QStringLiteral("-1") << 17 << none << none;
+        // The fallback may be any tagged value, a text included.
+        QTest::newRow("text fallback") << QStringLiteral("70000") << 2 << TaggedValue(QStringLiteral("n/a"))
+                                       << TaggedValue(QStringLiteral("n/a"));
+        QTest::newRow("converted beats fallback") << QStringLiteral("12") << 17 << TaggedValue(true)
+                                                  << TaggedValue(quint8(12));
     }
     void convertText()
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        QFETCH(QString, fallback);
-        QFETCH(QString, expected);
-        ConvertedValue given;
-        if (fallback.startsWith(u'i'))
-            given = qint16(fallback.mid(1).toInt());
-        else if (fallback.startsWith(u'b'))
-            given = quint8(fallback.mid(1).toInt());
-        else if (fallback.startsWith(u'd'))
-            given = double(fallback.mid(1).toInt());
-        QCOMPARE(describe(StringOp::ConvertText(text, kind, given)), expected);
+        QFETCH(TaggedValue, fallback);
+        QFETCH(TaggedValue, expected);
+        QCOMPARE(describe(StringOp::ConvertText(text, kind, fallback)), describe(expected));
     }
 
     void parseDouble_data()

@@ -83,10 +83,10 @@ bool IsNumberText(const QString& value)
     return result;
 }
 
-ConvertedValue ConvertText(const QString& text, int kind, const ConvertedValue& fallback)
+TaggedValue ConvertText(const QString& text, int kind, const TaggedValue& fallback)
 {
     const std::optional<double> number = vb::TryVal(text);
-    auto orFallback = [&](const auto& converted) -> ConvertedValue {
+    auto orFallback = [&](const auto& converted) -> TaggedValue {
         if (converted)
             return *converted;
         return fallback;
@@ -115,7 +115,7 @@ double ParseDouble(const QString& text)
     if (comma >= 0 && point >= 0)
         t.remove(comma < point ? QChar(u',') : QChar(u'.'));
     t.replace(u',', u'.');
-    const ConvertedValue v = ConvertText(t, KindDouble);
+    const TaggedValue v = ConvertText(t, KindDouble);
     if (const double* d = std::get_if<double>(&v))
         return *d;
     return 0;

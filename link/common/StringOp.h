@@ -4,16 +4,13 @@
 // ParseDouble, the reader of typed numbers that takes "," or "." as the
 // decimal mark in every locale. Stateless; none of them fails: a text that
 // is no number reads as 0.
+#include "link/common/TaggedValue.h"
+
 #include <QString>
 
 #include <concepts>
-#include <type_traits>
-#include <variant>
 
 namespace StringOp {
-
-// The result of ConvertText: empty, or a number of the kind asked for.
-using ConvertedValue = std::variant<std::monostate, qint16, qint32, float, double, quint8>;
 
 // Kind codes of ConvertText.
 enum ConvertKind : int {
@@ -58,10 +55,11 @@ bool IsWhitespaceChar(const QString& text);
 bool IsNumberText(const QString& text);
 inline bool IsNumberText(double) { return true; }
 
-// Reads the text with Val and converts it to `kind` (see ConvertKind). When
-// the value does not fit the kind the fallback is returned; an unknown kind
-// gives an empty result whatever the fallback.
-ConvertedValue ConvertText(const QString& text, int kind, const ConvertedValue& fallback = {});
+// Reads the text with Val and converts it to `kind` (see ConvertKind): the
+// result is empty or a number of that kind. When the value does not fit the
+// kind the fallback (any tagged value) is returned; an unknown kind gives an
+// empty result whatever the fallback.
+TaggedValue ConvertText(const QString& text, int kind, const TaggedValue& fallback = {});
 
 // Reads a typed number: when both "," and "." occur, the first of them is a
 // grouping mark and is dropped; any other "," is a decimal mark. Then the
