@@ -25,6 +25,8 @@ struct Case {
     QString value;        // get: the value after the call ("old" when kept)
     QStringList boxes;    // texts in order
     QString logLine;      // one debug line that must have been shown
+    bool remoteOff = false;   // RemoteModeActive clear
+    bool muted = false;       // InstrumentErrorsMuted set
 };
 
 const QString kManual = QStringLiteral("Please refer to the KVX3 Q7 Manual for further instructions.");
@@ -102,6 +104,12 @@ private Q_SLOTS:
             rows.append({QStringLiteral("set status %1 silent").arg(code),
                          {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(code) + "\r")},
                           false, {}, {}, {}}});
+        Case quiet{"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "1\r")}, false, {}, {}, {}};
+        quiet.remoteOff = true;
+        rows.append({"status box needs remote mode", quiet});
+        quiet.remoteOff = false;
+        quiet.muted = true;
+        rows.append({"status box muted", quiet});
         for (bool tcp : {false, true})
             for (const auto& [name, c] : rows)
                 QTest::addRow("%s %s", tcp ? "tcp" : "pty", qPrintable(name)) << tcp << c;
@@ -124,6 +132,8 @@ private Q_SLOTS:
         ScriptedPeer peer(c.steps);
         KvxLinkFixture link(tcp, peer);
         QVERIFY(link.ready());
+        KVX3Variables::Settings.RemoteModeActive = !c.remoteOff;
+        KVX3Variables::Settings.InstrumentErrorsMuted = c.muted;
         DebugLog log;
         bool result = false;
         QString value = QStringLiteral("old");
@@ -162,6 +172,24 @@ private Q_SLOTS:
         QVERIFY(KVXBas::SendGetCommand("SPAN", span));
         QCOMPARE(span, QStringLiteral("10e6"));
         QCOMPARE(inst.lines(), (QList<QByteArray>{"GET", "FREQ", "GET", "SPAN"}));
+    }
+
+    void modemLinkPausesAfterItsLines()
+    {
+        // The pauses come after the bytes have left: the peer sees each next
+        // line at least the pause later.
+        MessageBoxRecorder rec;
+        FakeInstrument inst;
+        KvxLinkFixture link(false, inst);
+        controllerForm().ConnectionState = ControllerForm::MODEMCON;
+        QVERIFY(KVXBas::SendSetCommand("RBW,3"));
+        QString v;
+        QVERIFY(KVXBas::SendGetCommand("RBW", v));
+        QCOMPARE(v, QStringLiteral("3"));
+        const auto t = inst.transcript();
+        QCOMPARE(t.size(), 4);
+        QVERIFY(t[1].ms - t[0].ms >= 90);  // "set" ... setting (the peer thread may wake late)
+        QVERIFY(t[3].ms - t[2].ms >= 90);  // "GET" ... query
     }
 
     void responseTimeoutSeconds_data()
