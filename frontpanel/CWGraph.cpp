@@ -1,5 +1,6 @@
 #include "frontpanel/CWGraph.h"
 
+#include "frontpanel/WmfPaintDevice.h"
 #include "platform/keycodes.h"
 
 #include "platform/apperror.h"
@@ -98,6 +99,17 @@ void CWGraph::PlotY(const QList<double>& values, double firstX, double stepX)
 }
 
 void CWGraph::Refresh() { replot(rpImmediateRefresh); }
+
+QByteArray CWGraph::Image()
+{
+    const QSize size = this->size().isEmpty() ? QSize(640, 400) : this->size();
+    WmfPaintDevice device(size);
+    {
+        QCPPainter painter(&device);
+        toPainter(&painter, size.width(), size.height());
+    }
+    return device.finish();
+}
 
 int CWGraph::cursorAt(const QPointF& pos) const
 {

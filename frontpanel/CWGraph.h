@@ -45,6 +45,8 @@ public:
     void PlotY(const QList<double>& values, double firstX, double stepX);
     // Redraws at once.
     void Refresh();
+    // A picture of the graph as a Windows metafile (the bytes of the file).
+    QByteArray Image();
 
 Q_SIGNALS:
     // A mouse button was released over the graph (after any zoom is done).

@@ -640,6 +640,11 @@ private Q_SLOTS:
         const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
                              + QStringLiteral("/frontpanel-screenshot.png");
         QVERIFY(f.grab().save(path));
+        // The graph's metafile picture beside it.
+        QFile wmf(QFileInfo(path).absolutePath() + QStringLiteral("/frontpanel-graph.wmf"));
+        QVERIFY(wmf.open(QIODevice::WriteOnly));
+        wmf.write(f.CWGraph1->Image());
+        wmf.close();
         f.hide();
     }
 };

@@ -1,0 +1,29 @@
+#pragma once
+// A paint device that records what a painter draws into a Windows metafile:
+// lines, polygons, rectangles, paths (as polygons) and text, with their pens,
+// brushes and fonts; pictures and clipping are left out. One pixel is one
+// metafile unit (1/96 inch). GUI thread only.
+#include "frontpanel/WmfWriter.h"
+
+#include <QPaintDevice>
+#include <memory>
+
+class WmfPaintEngine;
+
+class WmfPaintDevice : public QPaintDevice {
+public:
+    explicit WmfPaintDevice(const QSize& size);
+    ~WmfPaintDevice() override;
+
+    QPaintEngine* paintEngine() const override;
+    // The metafile; call after the painter has ended.
+    QByteArray finish();
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    QSize m_size;
+    WmfWriter m_writer;
+    std::unique_ptr<WmfPaintEngine> m_engine;
+};
