@@ -1,6 +1,6 @@
 // Panelcast's protocol layer against Echobench over a null-modem pair of
-// pseudo-terminals: the exchanges of the identification sequence, run
-// directly, with no time-out and no message box.
+// pseudo-terminals: the exchanges of the identification sequence and the
+// binary trace, run directly, with no time-out and no message box.
 #include "echobench/EchobenchMain.h"
 #include "echobench/ModemConnectionForm.h"
 #include "frontpanel/ControllerForm.h"
@@ -13,10 +13,12 @@
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/nullmodemrelay.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/tracedatfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 using echobench::EchobenchMain;
@@ -33,6 +35,12 @@ private Q_SLOTS:
         testsupport::PortMapFixture bench(7);  // Echobench on COM7
         testsupport::NullModemRelay cable(*panelcast.pty(), bench.pty());
         testsupport::MessageBoxRecorder rec;  // no box may come
+        const auto trace = testsupport::makeTraceDatFixture();
+        QFile traceFile(QDir(platform::programFolder()).filePath(QStringLiteral("TRACE.DAT")));
+        QVERIFY(QDir().mkpath(platform::programFolder()));
+        QVERIFY(traceFile.open(QIODevice::WriteOnly));
+        traceFile.write(trace.block);
+        traceFile.close();
 
         EchobenchMain w;
         w.ConnectionMode = EchobenchMain::MODEM;
@@ -74,6 +82,13 @@ private Q_SLOTS:
             QCOMPARE(value, expected);
         }
         QVERIFY(KVXBas::SendCmdCommand(QStringLiteral("WAIT")));
+
+        // The trace block carries NUL, CR and 8-bit bytes through both ports.
+        QList<double> values;
+        QVERIFY(KVXBas::ReadTraceBinary(values, false));
+        QCOMPARE(values.size(), trace.levels.size());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            QCOMPARE(values[i], double(trace.levels[i]));
         QVERIFY(!KVXBas::NoAnswer);
         QCOMPARE(rec.texts(), QStringList());
 
