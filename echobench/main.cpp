@@ -2,6 +2,7 @@
 #include "echobench/EchobenchMain.h"
 
 #include "platform/messagebox.h"
+#include "platform/serialportmap.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Echobench"));
     platform::setDefaultMessageBoxTitle(QStringLiteral("Echobench"));
+    // Its COM numbers come from its own per-user store.
+    platform::setSerialPortMapApplication(QStringLiteral("Echobench"));
     echobench::EchobenchMain window;
     window.show();
     return QApplication::exec();

@@ -9,16 +9,24 @@
 namespace platform {
 namespace {
 bool g_systemPorts = true;
+
+QString& mapApplication()
+{
+    static QString name = QStringLiteral("Panelcast");
+    return name;
+}
 }
 
 void setSystemPortsIncluded(bool included) { g_systemPorts = included; }
+
+void setSerialPortMapApplication(const QString& appName) { mapApplication() = appName; }
 
 QList<SerialPortEntry> serialPortMap()
 {
     QList<SerialPortEntry> map;
     QSet<int> taken;
     QSet<QString> paths;
-    for (const auto& [key, value] : GetAllSettings(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"))) {
+    for (const auto& [key, value] : GetAllSettings(mapApplication(), QStringLiteral("SerialPorts"))) {
         if (!key.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) || value.isEmpty())
             continue;
         bool ok = false;

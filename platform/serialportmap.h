@@ -18,5 +18,8 @@ QList<SerialPortEntry> serialPortMap();
 QString serialDevicePath(int number);
 // Tests leave the system's own ports out of the map.
 void setSystemPortsIncluded(bool included);
+// The per-user store whose "SerialPorts" section is read: "Panelcast"
+// unless a program keeps its own (Echobench does).
+void setSerialPortMapApplication(const QString& appName);
 
 }  // namespace platform

@@ -256,6 +256,14 @@ private Q_SLOTS:
         QCOMPARE(map[1].devicePath, QStringLiteral("/dev/pts/7"));
         QCOMPARE(serialDevicePath(7), QStringLiteral("/dev/pts/7"));
         QVERIFY(serialDevicePath(3).isEmpty());
+
+        // A program with its own store reads its own map.
+        SaveSetting(QStringLiteral("Echobench"), QStringLiteral("SerialPorts"), QStringLiteral("COM3"),
+                    QStringLiteral("/dev/pts/3"));
+        setSerialPortMapApplication(QStringLiteral("Echobench"));
+        QCOMPARE(serialDevicePath(3), QStringLiteral("/dev/pts/3"));
+        QVERIFY(serialDevicePath(7).isEmpty());
+        setSerialPortMapApplication(QStringLiteral("Panelcast"));
     }
 };
 
