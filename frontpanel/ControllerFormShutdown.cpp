@@ -5,6 +5,7 @@
 #include "link/KVXBas.h"
 #include "platform/formregistry.h"
 #include "platform/messagebox.h"
+#include "platform/waits.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -46,7 +47,9 @@ void ControllerForm::closeEvent(QCloseEvent* event)
 
 bool ControllerForm::waitPending() const
 {
-    return KVXBas::exchangeRunning() || ContinuosLoopActive || STOPFlag;
+    // Exit chosen inside a wait (an exchange, a continuous view or a
+    // playback pumping events) must let that wait return first.
+    return platform::pumpDepth() > 0 || KVXBas::exchangeRunning() || ContinuosLoopActive;
 }
 
 void ControllerForm::runShutdown()

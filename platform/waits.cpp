@@ -7,6 +7,20 @@
 #include <QTimer>
 
 namespace platform {
+namespace {
+int depth = 0;
+
+// Counts a pumping call for as long as it runs.
+class PumpScope {
+public:
+    PumpScope() { ++depth; }
+    ~PumpScope() { --depth; }
+    PumpScope(const PumpScope&) = delete;
+    PumpScope& operator=(const PumpScope&) = delete;
+};
+}  // namespace
+
+int pumpDepth() { return depth; }
 
 void sleepMs(int ms)
 {
@@ -14,7 +28,11 @@ void sleepMs(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-void pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void pumpEvents()
+{
+    PumpScope scope;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void waitMs(int ms)
 {
@@ -35,6 +53,7 @@ void pumpEventsFor(int maxMs)
     guard.setSingleShot(true);
     guard.setTimerType(Qt::PreciseTimer);
     guard.start(maxMs);
+    PumpScope scope;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -23,4 +23,9 @@ void pumpEventsFor(int maxMs);
 // Pumps events until done() is true or timeoutMs pass; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 
+// How many of these waits are pumping events right now: an event handler
+// runs inside a wait (an exchange or a view loop is pending) when it is
+// above 0, and from the top-level event loop when it is 0.
+int pumpDepth();
+
 }  // namespace platform

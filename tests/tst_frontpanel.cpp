@@ -520,6 +520,34 @@ private Q_SLOTS:
         QCOMPARE(inst.lines(), (QList<QByteArray>{"cmd", "LOCAL"}));
     }
 
+    void exitInsideAWaitRunsFromTheTopLevel()
+    {
+        ControllerForm& f = startPanel({});
+        armEnd(f);
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::Yes);
+        // A loop that pumps events, as a view or a playback does.
+        QTimer::singleShot(20, &f, [&f] { f.ExitObject_Click(); });
+        platform::waitMs(200);
+        QVERIFY(f.shutdownPending());
+        QVERIFY(m_endCodes.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !m_endCodes.isEmpty(); }, 5000));
+        QVERIFY(!f.shutdownPending());
+    }
+
+    void exitAfterAPlaybackEndsAtOnce()
+    {
+        ControllerForm& f = startPanel({});
+        armEnd(f);
+        // A finished playback leaves its running flag as it was.
+        f.STOPFlag = true;
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::Yes);
+        f.ExitObject_Click();
+        QCOMPARE(m_endCodes, QList<int>({0}));
+        QVERIFY(!f.STOPFlag);
+    }
+
     void runOnStartupWritesThenRemovesEntry()
     {
         QTemporaryDir config;
