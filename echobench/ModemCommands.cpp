@@ -8,16 +8,16 @@
 #include "echobench/Parser.h"
 #include "echobench/RS232Ops.h"
 #include "link/common/RS232Ops.h"
-#include "platform/messagebox.h"
 #include "platform/apperror.h"
+#include "platform/messagebox.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace echobench {
 namespace {
