@@ -143,6 +143,13 @@ void SerialControl::setPortOpen(bool open)
 
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
+    // The line settings go with the open, so the device never runs at its
+    // previous rate; they are checked again below.
+    port->setBaudRate(m_baud);
+    port->setParity(m_parity);
+    port->setDataBits(m_dataBits);
+    port->setStopBits(m_stopBits);
+    port->setFlowControl(QSerialPort::NoFlowControl);
     if (!port->open(QIODevice::ReadWrite)) {
         const QString why = port->errorString();
         throw AppError(kPortOpenFailed, kSource, QStringLiteral("Could not open %1: %2").arg(path, why));
