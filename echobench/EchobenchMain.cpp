@@ -127,11 +127,13 @@ void EchobenchMain::buildControls()
     for (QLineEdit* box : {txtLocalNetIP, txtLocalNetMask, txtLocalNetPort, txtRemoteNetIP, txtRemoteNetPort})
         box->setReadOnly(true);
 
-    ConnectedPic = new QLabel(central);
-    ConnectedPic->setPixmap(statusPicture(true));
-    ConnectedPic->setGeometry(8, px(4200) + 40, 24, 24);
     picRedCross = new QLabel(central);
     picRedCross->setPixmap(statusPicture(false));
+    // The connected picture covers the cross while a link is up.
+    ConnectedPic = new QLabel(central);
+    ConnectedPic->setPixmap(statusPicture(true));
+    ConnectedPic->setAutoFillBackground(true);
+    ConnectedPic->setGeometry(8, px(4200), 24, 24);
 
     txtSend = new QLineEdit(central);
     txtSend->setToolTip(QStringLiteral("Data to send"));
@@ -239,6 +241,7 @@ void EchobenchMain::ShowSerialLayout()
     dialFrame->setTitle(QStringLiteral("Dial Number"));
     dialFrame->setGeometry(8, px(780), 250, px(1155));
     dialFrame->show();
+    ConnectedPic->move(picRedCross->pos());
     cmdCom->hide();
     cmdTCP->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{txtNumber, cmdDial, cmdResetM, cmdStandBy, aaFrame,
@@ -265,6 +268,7 @@ void EchobenchMain::ShowTcpLayout()
     frmRemoteNet->move(8, px(3010));
     frmRemoteNet->show();
     picRedCross->move(8, px(5500));
+    ConnectedPic->move(picRedCross->pos());
     for (QWidget* w : std::initializer_list<QWidget*>{ConnectedPic, DisconnectButton, cmdSend})
         w->show();
     ConnectionComm->setEnabled(false);
