@@ -36,6 +36,9 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
 
 ControllerForm::~ControllerForm()
 {
+    // The protocol layer must not keep a socket that is going away.
+    if (KVXBas::tcpSocket() == TCPSocket)
+        KVXBas::setTCPSocket(nullptr);
     platform::FormInstance<ControllerForm>::forget(this);
 }
 

@@ -87,8 +87,18 @@ public:
     {
         const QFont f = item.font();
         const int height = f.pixelSize() > 0 ? f.pixelSize() : int(std::lround(f.pointSizeF() * 96.0 / 72.0));
-        m_writer.setFont(f.family(), height, f.bold(), f.italic());
-        m_writer.setTextColor(m_pen.color());
+        // A font object per change, not per text.
+        const QString key = f.family() + QLatin1Char('/') + QString::number(height) + QLatin1Char('/')
+                            + QString::number(int(f.bold())) + QString::number(int(f.italic()));
+        if (key != m_fontKey) {
+            m_writer.setFont(f.family(), height, f.bold(), f.italic());
+            m_fontKey = key;
+        }
+        if (m_pen.color() != m_textColor || !m_textColorSet) {
+            m_writer.setTextColor(m_pen.color());
+            m_textColor = m_pen.color();
+            m_textColorSet = true;
+        }
         m_writer.text(map(p), item.text());
     }
 
@@ -114,6 +124,9 @@ private:
     QPen m_pen;
     QBrush m_brush;
     QFont m_font;
+    QString m_fontKey;
+    QColor m_textColor;
+    bool m_textColorSet = false;
 };
 
 WmfPaintDevice::WmfPaintDevice(const QSize& size)
