@@ -83,6 +83,22 @@ void waitForEvents(int maxMs)
     platform::pumpEventsFor(maxMs);
 }
 
+void waitForLink(int maxMs)
+{
+    BusyScope busy;
+    int r = -1;
+    if (isTcp()) {
+        if (g_socket)
+            r = g_socket->waitForInput(maxMs);
+    } else if (platform::SerialControl* port = serialPort()) {
+        r = port->waitForInput(maxMs);
+    }
+    if (r < 0)
+        platform::pumpEventsFor(maxMs);
+    else
+        platform::pumpEvents();
+}
+
 void pump()
 {
     BusyScope busy;
@@ -179,7 +195,7 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
             }
             if (rec().StopWatch.Elapsed() > T * 1000)
                 break;
-            waitForEvents(1);
+            waitForLink(1);
         }
         judgePlausibility();
         if (panel().isConnected) {
@@ -270,7 +286,7 @@ QString ReadLinkInput(bool Wait)
             rec().ReceiveStopWatch.Reset();
             // Peek first, sleep after: data that is there is taken at once.
             while (g_socket->PeekData().isEmpty() && rec().ReceiveStopWatch.Elapsed() <= 100)
-                waitForEvents(10);
+                waitForLink(10);
             text = g_socket->GetText();
         }
     } catch (const platform::AppError& e) {
