@@ -45,11 +45,11 @@ KVXBasConnectionWindow* connectionWindow() { return g_window; }
 
 void setTCPSocket(platform::SocketControl* socket)
 {
-    if (g_socket)
-        QObject::disconnect(g_socket, &platform::SocketControl::DataArrival, nullptr, nullptr);
+    static QMetaObject::Connection arrival;
+    QObject::disconnect(arrival);
     g_socket = socket;
     if (socket)
-        QObject::connect(socket, &platform::SocketControl::DataArrival, socket, &TCPSocket_DataArrival);
+        arrival = QObject::connect(socket, &platform::SocketControl::DataArrival, socket, &TCPSocket_DataArrival);
 }
 
 platform::SocketControl* tcpSocket() { return g_socket; }

@@ -39,7 +39,9 @@ void KvxLinkFixture::prepare()
     KVXBas::DataArrived = false;
     KVX3Variables::Settings.RemoteModeActive = true;
     controllerForm().isConnected = true;
+    m_previousWindow = KVXBas::connectionWindow();
     KVXBas::setConnectionWindow(&m_window);
+    m_previousSocket = KVXBas::tcpSocket();
     KVXBas::setTCPSocket(&m_socket);
 }
 
@@ -51,8 +53,8 @@ void KvxLinkFixture::openSerial()
 
 KvxLinkFixture::~KvxLinkFixture()
 {
-    KVXBas::setConnectionWindow(nullptr);
-    KVXBas::setTCPSocket(nullptr);
+    KVXBas::setConnectionWindow(m_previousWindow);
+    KVXBas::setTCPSocket(m_previousSocket);
     m_socket.Close();
     m_window.port.setPortOpen(false);
     m_peer.reset();

@@ -57,6 +57,8 @@ private:
     bool m_tcp;
     RecordingConnectionWindow m_window;
     platform::SocketControl m_socket;
+    platform::SocketControl* m_previousSocket = nullptr;
+    KVXBasConnectionWindow* m_previousWindow = nullptr;
     std::unique_ptr<PortMapFixture> m_com;
     std::unique_ptr<PeerThread> m_peer;
 };
