@@ -229,6 +229,8 @@ QWidget* ControllerForm::buildKeyColumn()
     DistFaultCheck = named(new QRadioButton, "DistFaultCheck");
     const QList<QWidget*> modeKeys{AnalyzerButton, TrackButton, PwrButton,      ChnPwrButton,
                                    OccBWButton,    TDMAButton,  DistFaultButton};
+    for (QWidget* key : modeKeys)
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QList<QRadioButton*> modeChecks{AnalyzerCheck, TrackingGenCheck, PowerSensorCheck,
                                           ChannelPowerCheck, OccBWCheck, TDMAPowerCheck,
                                           DistFaultCheck};
@@ -237,6 +239,8 @@ QWidget* ControllerForm::buildKeyColumn()
         mg->addWidget(modeChecks[i], i, 0);
         mg->addWidget(modeKeys[i], i, 1);
     }
+    // The option buttons stay narrow beside their keys.
+    mg->setColumnStretch(0, 0);
     mg->setColumnStretch(1, 1);
     ResetButton = button("ResetButton", QStringLiteral("PRESET"));
     mg->addWidget(ResetButton, int(modeKeys.size()), 1);

@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -654,6 +655,9 @@ private Q_SLOTS:
     void screenshotOfTheFrontPanel()
     {
         ControllerForm& f = startPanel({QStringLiteral("button")});
+        for (QLineEdit* box : f.SoftTextBox)
+            box->clear();
+        f.DebugTextBox->clear();
         QList<double> trace;
         for (int i = 0; i < 301; ++i)
             trace.append(-80.0 + 8.0 * std::exp(-std::pow((i - 150) / 6.0, 2.0)) * 6.0 + (i % 7) * 0.7);
