@@ -8,6 +8,7 @@
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <QDir>
@@ -79,6 +80,18 @@ private Q_SLOTS:
         QCOMPARE(layer.viewerCalls.size(), 1);
         QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::Waterfall);
         QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(&w));
+
+        // Marker mode: a click asks for the point under the mouse; whatever
+        // it finds, one Click follows, and a found point moves the last cursor.
+        g->setTrackMode(Graph3DModel::TrackMarkers);
+        QSignalSpy clicks(g, &CWGraph3D::Click);
+        QSignalSpy moves(g, &CWGraph3D::CursorChange);
+        QWindow* view = g->renderer()->surface();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return clicks.count() == 1; }, 3000));
+        QVERIFY(moves.count() <= 1);
+        if (moves.count() == 1)
+            QCOMPARE(moves[0][0].toInt(), g->CursorsCount());
         w.hide();
     }
 };
