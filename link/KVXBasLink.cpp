@@ -93,10 +93,17 @@ void waitForLink(int maxMs)
     } else if (platform::SerialControl* port = serialPort()) {
         r = port->waitForInput(maxMs);
     }
-    if (r < 0)
+    // Events are handled at least once a millisecond, also while data keeps
+    // coming; data that is there is read first.
+    static QElapsedTimer lastPump;
+    if (r < 0) {
         platform::pumpEventsFor(maxMs);
-    else
+    } else if (r == 0 || !lastPump.isValid() || lastPump.elapsed() >= 1) {
         platform::pumpEvents();
+    } else {
+        return;
+    }
+    lastPump.start();
 }
 
 void pump()
