@@ -7,7 +7,9 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace platform {
 namespace {
@@ -278,10 +280,11 @@ void SocketControl::pollSocket()
     // Qt's buffer fills only in the event loop or in a wait; a zero wait
     // brings in what the system holds. Asking the system first keeps an
     // empty poll cheap (and free of Qt's time-out report).
-    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
-           && systemHasInput(m_socket->socketDescriptor())
-           && m_socket->waitForReadyRead(0)) {
-    }
+    // One pass: Qt reads all the system holds; bytes that come later are
+    // the next call's.
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
+        && systemHasInput(m_socket->socketDescriptor()))
+        m_socket->waitForReadyRead(0);
 }
 
 int SocketControl::waitForInput(int ms)
@@ -323,7 +326,30 @@ void SocketControl::SendData(const QByteArray& bytes)
 {
     if (m_state != sckConnected || !m_socket)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
-    if (m_socket->write(bytes) != bytes.size())
+    // With nothing queued in Qt's buffer the bytes go straight to the
+    // system: one call, in order, and no write notifier to arm and disarm
+    // (each of which wakes the event loop). What the system does not take,
+    // and every failure, goes Qt's way, which queues, reports and closes
+    // as before.
+    qsizetype sent = 0;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd >= 0 && m_socket->bytesToWrite() == 0
+        && m_socket->state() == QAbstractSocket::ConnectedState) {
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+    if (sent == bytes.size())
+        return;
+    const QByteArray rest = sent == 0 ? bytes : bytes.mid(sent);
+    if (m_socket->write(rest) != rest.size())
         throw AppError(kNotConnected, kSource, m_socket->errorString());
     m_socket->flush();
 }
