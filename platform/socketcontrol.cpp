@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -25,15 +26,6 @@ constexpr int kUnsupportedProtocol = 10043;
 AppError wrongState()
 {
     return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
-}
-
-// Bytes (or an end of stream) wait in the system for this descriptor.
-bool systemHasInput(qintptr fd)
-{
-    if (fd < 0)
-        return false;
-    pollfd p{int(fd), POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
 }
 
 }  // namespace
@@ -162,7 +154,7 @@ void SocketControl::Accept(int requestID)
     m_state = sckConnected;
     if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState) {
         pollSocket();
-        if (socket->bytesAvailable() > 0)
+        if (available() > 0)
             queueDataArrival();
     }
 }
@@ -185,6 +177,7 @@ void SocketControl::detachSocket()
         return;
     QTcpSocket* socket = m_socket;
     m_socket = nullptr;
+    m_taken.clear();
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -257,7 +250,7 @@ void SocketControl::queueDataArrival()
         if (gen != m_generation)
             return;
         m_dataDue = false;
-        const qint64 n = m_socket ? m_socket->bytesAvailable() : 0;
+        const qint64 n = available();
         if (n > 0)
             Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
     }, Qt::QueuedConnection);
@@ -275,23 +268,57 @@ void SocketControl::queueCloseEvent()
     }, Qt::QueuedConnection);
 }
 
+qint64 SocketControl::available() const
+{
+    return m_taken.size() + (m_socket ? m_socket->bytesAvailable() : 0);
+}
+
 void SocketControl::pollSocket()
 {
-    // Qt's buffer fills only in the event loop or in a wait; a zero wait
-    // brings in what the system holds. Asking the system first keeps an
-    // empty poll cheap (and free of Qt's time-out report).
-    // One pass: Qt reads all the system holds; bytes that come later are
-    // the next call's.
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
-        && systemHasInput(m_socket->socketDescriptor()))
+    // Qt's buffer fills only in the event loop or in a wait; reading the
+    // system here brings in what came since, in one call (Qt's own zero wait
+    // costs a poll, a size query and a read, and a signal). Qt's bytes are
+    // older than the system's, so they move first.
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    if (m_socket->bytesAvailable() > 0)
+        m_taken += m_socket->readAll();
+    const qsizetype before = m_taken.size();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::recv(int(fd), buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+            // On to the system's "nothing more" (or the peer's close right
+            // behind the data, which is then seen here as before).
+            m_taken.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0 && errno != ECONNRESET) {
+            // The error is taken by this read; Qt would have raised it.
+            m_state = sckError;
+            break;
+        }
+        // The peer closed (a reset reads as a close too): Qt finds out
+        // the same way it always did and raises the close.
         m_socket->waitForReadyRead(0);
+        break;
+    }
+    if (m_taken.size() > before && !m_dataDue)
+        queueDataArrival();
 }
 
 int SocketControl::waitForInput(int ms)
 {
     if (!m_socket || m_state != sckConnected)
         return -1;
-    if (m_socket->bytesAvailable() > 0)
+    if (available() > 0)
         return 1;
     pollfd p{int(m_socket->socketDescriptor()), POLLIN, 0};
     const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
@@ -300,21 +327,27 @@ int SocketControl::waitForInput(int ms)
     return (p.revents & (POLLIN | POLLHUP)) ? 1 : -1;
 }
 
-qint64 SocketControl::BytesReceived() const { return m_socket ? m_socket->bytesAvailable() : 0; }
+qint64 SocketControl::BytesReceived() const { return available(); }
 
 QByteArray SocketControl::PeekData()
 {
     pollSocket();
     if (!m_socket)
         return {};
-    return m_socket->peek(m_socket->bytesAvailable());
+    if (m_socket->bytesAvailable() > 0)
+        return m_taken + m_socket->peek(m_socket->bytesAvailable());
+    return m_taken;
 }
 
 QByteArray SocketControl::GetData()
 {
     pollSocket();
-    if (m_socket && m_socket->bytesAvailable() > 0)
-        return m_socket->readAll();
+    if (m_socket && available() > 0) {
+        QByteArray out = std::exchange(m_taken, QByteArray());
+        if (m_socket->bytesAvailable() > 0)
+            out += m_socket->readAll();
+        return out;
+    }
     if (m_state != sckConnected)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
     return {};
