@@ -14,15 +14,17 @@ using namespace testsupport;
 class TstKvxBasTraceSlow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void shortOrMissingBlockFails_data()
+    void blockEndingAtTheLimit_data()
     {
         QTest::addColumn<bool>("tcp");
         QTest::addColumn<int>("bytes");
         QTest::newRow("pty 1203 bytes") << false << 1203;
         QTest::newRow("tcp 1203 bytes") << true << 1203;
         QTest::newRow("tcp nothing") << true << -1;
+        // The last byte of a half is never read: every word has arrived.
+        QTest::newRow("pty 1204 bytes") << false << 1204;
     }
-    void shortOrMissingBlockFails()
+    void blockEndingAtTheLimit()
     {
         QFETCH(bool, tcp);
         QFETCH(int, bytes);
@@ -35,8 +37,16 @@ private Q_SLOTS:
         QList<double> values{1, 2, 3};
         QElapsedTimer t;
         t.start();
-        QVERIFY(!KVXBas::ReadTraceBinary(values, false));
+        const bool whole = bytes == 1204;
+        QCOMPARE(KVXBas::ReadTraceBinary(values, false), whole);
         QVERIFY(t.elapsed() < 15000);
+        if (whole) {
+            QCOMPARE(values.size(), 301);
+            for (int k = 0; k < 301; ++k)
+                QCOMPARE(values[k], double(wordAt(block, 4 * k)));
+            QCOMPARE(rec.texts(), QStringList());
+            return;
+        }
         QCOMPARE(values, (QList<double>{1, 2, 3}));
         QCOMPARE(rec.texts(), QStringList{KVXBas::kTraceFailedText});
     }
