@@ -51,6 +51,42 @@ private Q_SLOTS:
         QCOMPARE(rec.texts(), QStringList{KVXBas::kTraceFailedText});
     }
 
+    void complexTraceAfterARerequestIsNotShifted_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("pty") << false;
+        QTest::newRow("tcp") << true;
+    }
+    void complexTraceAfterARerequestIsNotShifted()
+    {
+        // The block comes only after the re-request; the answers to it
+        // ("0" CR twice, then the block) must not be taken as the rerun's.
+        QFETCH(bool, tcp);
+        QList<qint32> words;
+        for (int k = 0; k < 301; ++k)
+            words.append(1000 + k);
+        const QByteArray block = le32Words(words) + '\x01' + le32Words(words) + '\x02';
+        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}},
+                           {"CTRACEBIN\r", {{0, "0\r"}}},
+                           {"get\r", {{0, "0\r"}}},
+                           {"CTRACEBIN\r", {{0, "0\r" + block}}},
+                           {"GET\r", {{0, "0\r"}}},
+                           {"CTRACEBIN\r", {{0, "0\r" + block}}}});
+        MessageBoxRecorder rec;
+        KvxLinkFixture link(tcp, peer);
+        std::array<double, 602> values{};
+        QVERIFY(KVXBas::ReadCTraceBinary(values));
+        for (int k = 0; k < 301; ++k) {
+            QCOMPARE(values[size_t(k)], double(1000 + k));
+            QCOMPARE(values[size_t(301 + k)], double(1000 + k));
+        }
+        QVERIFY(!KVX3Variables::Settings.CTraceTransferActive);
+        QVERIFY(!KVX3Variables::Settings.CTraceRerequested);
+        QCOMPARE(rec.texts(), QStringList());
+        platform::waitMs(50);
+        QCOMPARE(peer.faults(), QStringList());
+    }
+
     void silentComplexTraceEndsAfterItsBudget()
     {
         ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"CTRACEBIN\r", {{0, "0\r"}}}});
