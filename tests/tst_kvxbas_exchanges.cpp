@@ -393,6 +393,36 @@ private Q_SLOTS:
         QCOMPARE(peer.received(), QByteArray());
     }
 
+    void closedSocket_data()
+    {
+        QTest::addColumn<bool>("errorFlag");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("first failure") << false << QStringList{"Error: connection broken"};
+        QTest::newRow("after an error")
+            << true << QStringList{"Error: connection broken", "TCP/IP Socket error\r\nPlease make a new connection."};
+    }
+    void closedSocket()
+    {
+        QFETCH(bool, errorFlag);
+        QFETCH(QStringList, boxes);
+        ScriptedPeer peer;
+        MessageBoxRecorder rec;
+        for (int i = 0; i < boxes.size(); ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(true, peer);
+        KVXBas::tcpSocket()->Close();
+        controllerForm().ErrorFlag = errorFlag;
+        KVXBas::SendString("cmd\r");
+        KVXBas::DataArrived = true;
+        QCOMPARE(KVXBas::ReadLinkInput(true), QString());
+        QVERIFY(KVXBas::DataArrived);  // a failed receive leaves it
+        QCOMPARE(rec.texts(), boxes);
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::None);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Panelcast"));
+        if (boxes.size() > 1)
+            QCOMPARE(rec.boxes()[1].icon, platform::MsgIcon::Critical);
+    }
+
     void exchangeStartedInsideAWaitIsRefused_data()
     {
         QTest::addColumn<bool>("tcp");
