@@ -104,10 +104,13 @@ void EchobenchMain::buildControls()
     txtNumber->setGeometry(10, 28, 140, 24);
     cmdDial = new QPushButton(QStringLiteral("Dial"), dialFrame);
     cmdDial->setGeometry(158, 26, 80, 26);
+    cmdDial->setToolTip(QStringLiteral("Dial a telephone number"));
     cmdResetM = new QPushButton(QStringLiteral("Reset Modem"), central);
     cmdResetM->setGeometry(8, px(2000), 120, 26);
+    cmdResetM->setToolTip(QStringLiteral("Reset modem"));
     cmdStandBy = new QPushButton(QStringLiteral("Stand By"), central);
     cmdStandBy->setGeometry(138, px(2000), 120, 26);
+    cmdStandBy->setToolTip(QStringLiteral("Set the modem to auto answer"));
     aaFrame = new QGroupBox(QStringLiteral("Auto Answer"), central);
     aaFrame->setGeometry(8, px(2500), 250, 56);
     aaOnLabel = new QLabel(QStringLiteral("ON"), aaFrame);

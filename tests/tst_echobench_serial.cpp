@@ -330,6 +330,25 @@ private Q_SLOTS:
         QVERIFY(!logText(w).contains(QStringLiteral("Wrong baud rate")));
     }
 
+    void manualSendThenKeysAfterDisconnect()
+    {
+        DirectLink link;
+        auto& w = link.w;
+        auto& com = link.com;
+        w.txtSend->setText(QStringLiteral("FREQ"));
+        w.cmdSend_Click();
+        QCOMPARE(collect(com.pty(), 5, 3000), QByteArray("FREQ\r"));
+        QVERIFY2(logText(w).endsWith(QStringLiteral("Sent: \nFREQ<CR> \n")), qPrintable(logText(w)));
+
+        w.ConnectionDisconnect_Click();
+        QCOMPARE(collect(com.pty(), 5, 3000), QByteArray("ATQ1\r"));
+        link.rec.answer(MsgAnswer::OK);
+        QTest::keyClick(w.txtSend, Qt::Key_Return);
+        QCOMPARE(link.rec.texts(), QStringList{QStringLiteral("Please establish a connection first.")});
+        QCOMPARE(collectFor(com.pty(), 300), QByteArray());
+        QCOMPARE(w.txtSend->text(), QStringLiteral("FREQ"));
+    }
+
     void disconnectAfterTheDeviceWentAway()
     {
         DirectLink link;
