@@ -8,6 +8,7 @@
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -20,6 +21,9 @@ class TstGraph3DRenderer : public QObject {
 private Q_SLOTS:
     void drawsAHundredTracesInBothStyles()
     {
+        // A failing shader, context or draw call is reported as a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("GL|shader|context"),
+                                                QRegularExpression::CaseInsensitiveOption));
         WaterfallForm& w = waterfallForm();
         CWGraph3D* g = w.Graph3D;
         QVERIFY(!g->hasRenderer());
