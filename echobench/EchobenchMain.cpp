@@ -3,6 +3,7 @@
 #include "echobench/DisplayText.h"
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
+#include "link/common/TextCodec1252.h"
 #include "platform/messagebox.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTextEdit>
 
 namespace echobench {
@@ -104,10 +104,13 @@ void EchobenchMain::buildControls()
     txtNumber->setGeometry(10, 28, 140, 24);
     cmdDial = new QPushButton(QStringLiteral("Dial"), dialFrame);
     cmdDial->setGeometry(158, 26, 80, 26);
+    cmdDial->setToolTip(QStringLiteral("Dial a telephone number"));
     cmdResetM = new QPushButton(QStringLiteral("Reset Modem"), central);
     cmdResetM->setGeometry(8, px(2000), 120, 26);
+    cmdResetM->setToolTip(QStringLiteral("Reset modem"));
     cmdStandBy = new QPushButton(QStringLiteral("Stand By"), central);
     cmdStandBy->setGeometry(138, px(2000), 120, 26);
+    cmdStandBy->setToolTip(QStringLiteral("Set the modem to auto answer"));
     aaFrame = new QGroupBox(QStringLiteral("Auto Answer"), central);
     aaFrame->setGeometry(8, px(2500), 250, 56);
     aaOnLabel = new QLabel(QStringLiteral("ON"), aaFrame);
@@ -306,9 +309,9 @@ void EchobenchMain::cmdSend_Click()
         platform::showMessageBox(QStringLiteral("Please connect to a port first!"), platform::MsgIcon::Information);
         return;
     }
-    // The ANSI code page of the wire; the text box only shows it.
-    QStringEncoder encode("windows-1252");
-    const QByteArray bytes = QByteArray(encode(txtSend->text())) + '\r';
+    // The wire's code page, the same one that shows received bytes in the
+    // boxes, so a shown answer sent back keeps its bytes.
+    const QByteArray bytes = TextCodec1252::encode(txtSend->text()) + '\r';
     const bool sent = ConnectionMode == TCPIP ? SendOverTcp(bytes) : ConnectionMode == MODEM && SendOverSerial(bytes);
     if (!sent)
         return;

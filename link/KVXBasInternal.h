@@ -34,6 +34,10 @@ public:
 
 // Pumps events for at most maxMs, waking on any event (data, a click).
 void waitForEvents(int maxMs);
+// The polling loops' pause: waits up to maxMs for data on the current link
+// (waking as soon as it comes), then handles pending events; without a link
+// to wait on, waitForEvents.
+void waitForLink(int maxMs);
 void pump();
 platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon,
                             const QString& title = QString());

@@ -83,6 +83,29 @@ void waitForEvents(int maxMs)
     platform::pumpEventsFor(maxMs);
 }
 
+void waitForLink(int maxMs)
+{
+    BusyScope busy;
+    int r = -1;
+    if (isTcp()) {
+        if (g_socket)
+            r = g_socket->waitForInput(maxMs);
+    } else if (platform::SerialControl* port = serialPort()) {
+        r = port->waitForInput(maxMs);
+    }
+    // Events are handled at least once a millisecond, also while data keeps
+    // coming; data that is there is read first.
+    static QElapsedTimer lastPump;
+    if (r < 0) {
+        platform::pumpEventsFor(maxMs);
+    } else if (r == 0 || !lastPump.isValid() || lastPump.elapsed() >= 1) {
+        platform::pumpEvents();
+    } else {
+        return;
+    }
+    lastPump.start();
+}
+
 void pump()
 {
     BusyScope busy;
@@ -179,7 +202,7 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
             }
             if (rec().StopWatch.Elapsed() > T * 1000)
                 break;
-            waitForEvents(1);
+            waitForLink(1);
         }
         judgePlausibility();
         if (panel().isConnected) {
@@ -270,7 +293,7 @@ QString ReadLinkInput(bool Wait)
             rec().ReceiveStopWatch.Reset();
             // Peek first, sleep after: data that is there is taken at once.
             while (g_socket->PeekData().isEmpty() && rec().ReceiveStopWatch.Elapsed() <= 100)
-                waitForEvents(10);
+                waitForLink(10);
             text = g_socket->GetText();
         }
     } catch (const platform::AppError& e) {

@@ -101,7 +101,7 @@ Received ReceiveBinary(int count)
                 break;
             if (clock.Elapsed() > limit)
                 break;
-            waitForEvents(isTcp() ? 10 : 5);
+            waitForLink(isTcp() ? 10 : 5);
         }
         DataArrived = false;
         if (blockStart < 0)
@@ -247,7 +247,7 @@ BinaryText ReadBinaryString(qsizetype length, int& budget)
         } else if (InputBuffer.size() >= length) {
             break;
         } else if (!isTcp()) {
-            waitForEvents(5);  // the TCP read above already waited
+            waitForLink(5);  // the TCP read above already waited
         }
     }
     const QString result = QString::fromLatin1(InputBuffer.left(length));

@@ -252,6 +252,19 @@ void SerialControl::pollDevice()
     }
 }
 
+int SerialControl::waitForInput(int ms)
+{
+    if (!PortOpen())
+        return -1;
+    if (m_port->bytesAvailable() > 0)
+        return 1;
+    pollfd p{int(m_port->handle()), POLLIN, 0};
+    const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
+    if (r <= 0)
+        return r < 0 ? -1 : 0;
+    return (p.revents & POLLIN) ? 1 : -1;
+}
+
 void SerialControl::gatherFor(int ms)
 {
     QElapsedTimer clock;

@@ -105,6 +105,10 @@ public:
     void setOutput(const QString& text);
     void setOutput(const QByteArray& bytes);
 
+    // Waits without handling events until input waits or ms pass: 1 input
+    // waits, 0 time-out, -1 the device cannot be waited on (closed, hung up).
+    int waitForInput(int ms);
+
     // Brings in what arrives during ms without handling any event (a gather
     // between a receive event and Input); runs the full time.
     void gatherFor(int ms);

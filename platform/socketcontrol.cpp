@@ -284,6 +284,19 @@ void SocketControl::pollSocket()
     }
 }
 
+int SocketControl::waitForInput(int ms)
+{
+    if (!m_socket || m_state != sckConnected)
+        return -1;
+    if (m_socket->bytesAvailable() > 0)
+        return 1;
+    pollfd p{int(m_socket->socketDescriptor()), POLLIN, 0};
+    const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
+    if (r <= 0)
+        return r < 0 ? -1 : 0;
+    return (p.revents & (POLLIN | POLLHUP)) ? 1 : -1;
+}
+
 qint64 SocketControl::BytesReceived() const { return m_socket ? m_socket->bytesAvailable() : 0; }
 
 QByteArray SocketControl::PeekData()

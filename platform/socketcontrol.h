@@ -85,6 +85,9 @@ public:
     QByteArray GetData();
     QString GetText() { return QString::fromLatin1(GetData()); }
     qint64 BytesReceived() const;
+    // Waits without handling events until input (or the peer's close) waits
+    // or ms pass: 1 input, 0 time-out, -1 nothing to wait on (not connected).
+    int waitForInput(int ms);
 
     QString LocalIP() const;
     QString LocalHostName() const;

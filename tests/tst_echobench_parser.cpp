@@ -20,16 +20,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("writtenBack");
         const QByteArray ok("0\r");
-        for (const QByteArray& word : Parser::AckOnlyWords()) {
+        // The acknowledge-only words as the instrument knows them.
+        const char* const ackWords[] = {"GET",    "SET",        "CMD",       "INIT",    "LOCAL",    "LVLADJUST",
+                                        "MARKNXTPK", "MARKPK",  "MARKMIN",   "MARKTOCENT", "MARKTOLVL", "PRESET",
+                                        "PWRTOREF", "RECALL",   "REMOTE",    "SAVE",    "WAIT",     "ZERO"};
+        for (const char* w : ackWords) {
+            const QByteArray word(w);
             QTest::newRow(("ack " + word).constData()) << word + '\r' << ok << word + '\r';
             QTest::newRow(("ack lower " + word).constData()) << word.toLower() + '\r' << ok << word + '\r';
         }
+        QTest::newRow("ack word without cr") << QByteArray("REMOTE") << QByteArray() << QByteArray("REMOTE");
+        QTest::newRow("ack word with more") << QByteArray("PRESETS\r") << QByteArray() << QByteArray("PRESETS\r");
         struct Row {
             const char* name;
             QByteArray chunk;
             QByteArray answer;
         };
-        const QByteArray idn = QByteArray("0\r") + WireContract::MAKER + " PanelcastEcho Program, 1,1\r";
+        // The maker's name is the one Panelcast's identification looks for.
+        const QByteArray idn("0\rValdane PanelcastEcho Program, 1,1\r");
         const Row rows[] = {
             {"cr cr", "\r\r", "0\r"},
             {"idn", "IDN?\r", idn},

@@ -330,6 +330,30 @@ private Q_SLOTS:
         QVERIFY(!logText(w).contains(QStringLiteral("Wrong baud rate")));
     }
 
+    void manualSendThenKeysAfterDisconnect()
+    {
+        DirectLink link;
+        auto& w = link.w;
+        auto& com = link.com;
+        w.txtSend->setText(QStringLiteral("FREQ"));
+        w.cmdSend_Click();
+        QCOMPARE(collect(com.pty(), 5, 3000), QByteArray("FREQ\r"));
+        QVERIFY2(logText(w).endsWith(QStringLiteral("Sent: \nFREQ<CR> \n")), qPrintable(logText(w)));
+        // The box shows wire bytes as Windows-1252 (0x81 has no character
+        // there and is shown as U+0081); sending gives the same bytes back.
+        w.txtSend->setText(QString::fromUtf16(u"\u00e9\u20ac\u0081"));
+        w.cmdSend_Click();
+        QCOMPARE(collect(com.pty(), 4, 3000), QByteArray("\xE9\x80\x81\r"));
+
+        w.ConnectionDisconnect_Click();
+        QCOMPARE(collect(com.pty(), 5, 3000), QByteArray("ATQ1\r"));
+        link.rec.answer(MsgAnswer::OK);
+        QTest::keyClick(w.txtSend, Qt::Key_Return);
+        QCOMPARE(link.rec.texts(), QStringList{QStringLiteral("Please establish a connection first.")});
+        QCOMPARE(collectFor(com.pty(), 300), QByteArray());
+        QCOMPARE(w.txtSend->text(), QString::fromUtf16(u"\u00e9\u20ac\u0081"));
+    }
+
     void disconnectAfterTheDeviceWentAway()
     {
         DirectLink link;

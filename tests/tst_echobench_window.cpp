@@ -87,7 +87,15 @@ private Q_SLOTS:
         QVERIFY(!w.ConnectionDisconnect->isEnabled());
         QVERIFY(!w.HelpAbout->isEnabled());
         QVERIFY(!w.isConnected);
-        QCOMPARE(w.cmdSend->toolTip(), QStringLiteral("Send data to the remote host"));
+        const std::pair<QWidget*, const char*> toolTips[] = {
+            {w.cmdCom, "Connection to a com port"},      {w.cmdTCP, "TCP/IP Connection"},
+            {w.cmdDial, "Dial a telephone number"},      {w.cmdResetM, "Reset modem"},
+            {w.cmdStandBy, "Set the modem to auto answer"}, {w.txtSend, "Data to send"},
+            {w.cmdSend, "Send data to the remote host"}, {w.txtReceive, "Received Data"},
+            {w.cmdSaveLog, "Save the log data into a file"}, {w.cmdClear, "Clear the log area"},
+        };
+        for (const auto& [control, tip] : toolTips)
+            QCOMPARE(control->toolTip(), QString::fromLatin1(tip));
         QCOMPARE(w.Label1->text(), QStringLiteral("VALDANE"));
     }
 

@@ -7,6 +7,7 @@
 #include "tests/support/testenv.h"
 
 #include <QTest>
+#include <memory>
 #include <termios.h>
 
 using platform::SerialControl;
@@ -180,6 +181,20 @@ private Q_SLOTS:
         port.setPortOpen(false);
         platform::waitMs(50);
         QCOMPARE(events, before);
+    }
+
+    void lostDeviceRaisesAnErrorEventAndCloses()
+    {
+        testsupport::TestEnvironment env;
+        auto com = std::make_unique<PortMapFixture>(7);
+        SerialControl port;
+        openAt(port, 7, QStringLiteral("9600,N,8,1"));
+        int events = 0;
+        QObject::connect(&port, &SerialControl::OnComm, [&] { ++events; });
+        com.reset();  // both ends of the pair go away
+        QVERIFY(platform::waitUntil([&] { return !port.PortOpen(); }, 3000));
+        QVERIFY(port.CommEvent() >= 1001);
+        QVERIFY(events >= 1);
     }
 
     void handshakingThreeSetsBothFlowControls()
