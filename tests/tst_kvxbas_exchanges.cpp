@@ -18,7 +18,7 @@ using Step = ScriptedPeer::Step;
 namespace {
 
 struct Case {
-    QString op;  // "cmd", "set" or "get"
+    QString op;  // "cmd", "trig" (trigger wait, 5 s), "set" or "get"
     QString arg;
     QList<Step> steps;
     bool result = false;
@@ -27,6 +27,7 @@ struct Case {
     QString logLine;      // one debug line that must have been shown
     bool remoteOff = false;   // RemoteModeActive clear
     bool muted = false;       // InstrumentErrorsMuted set
+    bool waitAfter = false;   // WaitCommandActive after the call
 };
 
 const QString kManual = QStringLiteral("Please refer to the KVX3 Q7 Manual for further instructions.");
@@ -96,6 +97,40 @@ private Q_SLOTS:
                      {"cmd", "INIT", {step("cmd\r", "1\r")}, false, {}, {statusBox(1, "INIT")}, {}}});
         rows.append({"status of letters reads 0",
                      {"set", "SPAN,1e6", {step("set\r", "OK\r"), step("SPAN,1e6\r", "0\r")}, true, {}, {}, {}}});
+        rows.append({"get reads empty first status as 0",
+                     {"get", "FREQ", {step("GET\r", "\r"), step("FREQ\r", "0\r92.6e6\r")}, true, "92.6e6", {}, {}}});
+        // The query's second status is its line's first character alone.
+        rows.append({"get second status from the first character",
+                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "05\r92\r")}, true, "92", {}, {}}});
+        rows.append({"get second status 10 reads 1",
+                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "10\r")}, false, "old",
+                      {statusBox(1, "FREQ")}, {}}});
+        // Statuses round halves to the even neighbour.
+        rows.append({"set status 0.5 reads 0",
+                     {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "0.5\r")}, true, {}, {}, {}}});
+        rows.append({"set status 2.5 reads 2",
+                     {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "2.5\r")}, false, {},
+                      {statusBox(2, "RBW,3")}, {}}});
+        rows.append({"set status 1.5 reads 2",
+                     {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "1.5\r")}, false, {},
+                      {statusBox(2, "RBW,3")}, {}}});
+        Case wait{"cmd", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "0\r")}, true, {}, {}, {}};
+        wait.waitAfter = true;
+        rows.append({"cmd WAIT lengthens later reads", wait});
+        // The trigger wait: an empty first status is -1 (no command, no
+        // box), and the long-time-out flag is left alone.
+        rows.append({"trig empty first status sends no command",
+                     {"trig", "WAIT", {step("cmd\r", "\r")}, false, {}, {}, {}}});
+        rows.append({"trig accepted", {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "0\r")}, true, {}, {},
+                                       "<WAIT> response: 0"}});
+        rows.append({"trig first status 4",
+                     {"trig", "WAIT", {step("cmd\r", "4\r")}, false, {}, {statusBox(4, "WAIT")}, {}}});
+        rows.append({"trig second status 2 shows",
+                     {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "2\r")}, false, {},
+                      {statusBox(2, "WAIT")}, {}}});
+        rows.append({"trig second status 5 only logs",
+                     {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "5\r")}, false, {}, {},
+                      "CMD error 5 for command <WAIT> (while executing)"}});
         for (int code : {1, 2, 3, 4, 5, 7})
             rows.append({QStringLiteral("set status %1").arg(code),
                          {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray::number(code) + "\r")},
@@ -139,6 +174,8 @@ private Q_SLOTS:
         QString value = QStringLiteral("old");
         if (c.op == "cmd")
             result = KVXBas::SendCmdCommand(c.arg);
+        else if (c.op == "trig")
+            result = KVXBas::SendCmdCommandWaitTrigger(c.arg, 5);
         else if (c.op == "set")
             result = KVXBas::SendSetCommand(c.arg);
         else
@@ -147,6 +184,12 @@ private Q_SLOTS:
         if (c.op == "get")
             QCOMPARE(value, c.value);
         QCOMPARE(rec.texts(), c.boxes);
+        for (const auto& box : rec.boxes()) {
+            // "GET error" carries the program's title, status messages their own.
+            QCOMPARE(box.icon, platform::MsgIcon::Information);
+            QCOMPARE(box.title, box.text.startsWith("GET error") ? QStringLiteral("Panelcast") : QStringLiteral("KVX3 Error"));
+        }
+        QCOMPARE(KVX3Variables::Settings.WaitCommandActive, c.waitAfter);
         if (!c.logLine.isEmpty())
             QVERIFY2(log.lines.contains(c.logLine), qPrintable(log.lines.join(" | ")));
         platform::waitMs(50);  // nothing more may arrive
@@ -293,6 +336,91 @@ private Q_SLOTS:
         QCOMPARE(window.port.Settings(), QStringLiteral("19200,N,8,1"));
         KVXBas::setConnectionWindow(nullptr);
         controllerForm().resetState();
+    }
+
+    void lineReaderOnAClosedPort_data()
+    {
+        QTest::addColumn<bool>("callerTimeout");
+        QTest::addColumn<bool>("cancelPressed");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("noAnswer");
+        const QStringList box{"Port not open!"};
+        QTest::newRow("ReadResponse") << false << false << box << true;
+        QTest::newRow("ReadResponse cancelled") << false << true << QStringList() << true;
+        QTest::newRow("ReadResponseTimeout") << true << false << box << false;
+        QTest::newRow("ReadResponseTimeout cancelled") << true << true << box << false;
+    }
+    void lineReaderOnAClosedPort()
+    {
+        QFETCH(bool, callerTimeout);
+        QFETCH(bool, cancelPressed);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, noAnswer);
+        ScriptedPeer peer;
+        MessageBoxRecorder rec;
+        for (int i = 0; i < boxes.size(); ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(false, peer);
+        link.window().port.setPortOpen(false);
+        KVX3Variables::Settings.CancelPressed = cancelPressed;
+        KVXBas::NoAnswer = false;
+        bool arrived = true;
+        const QString line = callerTimeout ? KVXBas::ReadResponseTimeout(1, &arrived) : KVXBas::ReadResponse(&arrived);
+        QCOMPARE(line, QString());
+        QVERIFY(!arrived);
+        QCOMPARE(rec.texts(), boxes);
+        for (const auto& b : rec.boxes())
+            QCOMPARE(b.icon, platform::MsgIcon::Critical);
+        QCOMPARE(KVXBas::NoAnswer, noAnswer);
+    }
+
+    void serialPortNotMarkedOpen()
+    {
+        // Sends nothing and says nothing; a receive says so once.
+        ScriptedPeer peer;
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(false, peer);
+        link.window().connectedToPort = false;
+        KVXBas::SendString("cmd\r");
+        QCOMPARE(rec.texts(), QStringList());
+        QCOMPARE(KVXBas::ReadLinkInput(true), QString());
+        QCOMPARE(KVXBas::ReadLinkInput(true), QString());
+        QCOMPARE(rec.texts(), QStringList{"Not Connected To Port!"});
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Critical);
+        QVERIFY(controllerForm().ErrorFlag);
+        platform::waitMs(50);
+        QCOMPARE(peer.received(), QByteArray());
+    }
+
+    void closedSocket_data()
+    {
+        QTest::addColumn<bool>("errorFlag");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("first failure") << false << QStringList{"Error: connection broken"};
+        QTest::newRow("after an error")
+            << true << QStringList{"Error: connection broken", "TCP/IP Socket error\r\nPlease make a new connection."};
+    }
+    void closedSocket()
+    {
+        QFETCH(bool, errorFlag);
+        QFETCH(QStringList, boxes);
+        ScriptedPeer peer;
+        MessageBoxRecorder rec;
+        for (int i = 0; i < boxes.size(); ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        KvxLinkFixture link(true, peer);
+        KVXBas::tcpSocket()->Close();
+        controllerForm().ErrorFlag = errorFlag;
+        KVXBas::SendString("cmd\r");
+        KVXBas::DataArrived = true;
+        QCOMPARE(KVXBas::ReadLinkInput(true), QString());
+        QVERIFY(KVXBas::DataArrived);  // a failed receive leaves it
+        QCOMPARE(rec.texts(), boxes);
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::None);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Panelcast"));
+        if (boxes.size() > 1)
+            QCOMPARE(rec.boxes()[1].icon, platform::MsgIcon::Critical);
     }
 
     void exchangeStartedInsideAWaitIsRefused_data()

@@ -212,19 +212,22 @@ private Q_SLOTS:
     void complexTraceByPosition_data()
     {
         QTest::addColumn<bool>("tcp");
-        QTest::newRow("pty") << false;
-        QTest::newRow("tcp") << true;
+        QTest::addColumn<QString>("shape");
+        for (bool tcp : {false, true})
+            for (const char* shape : {"one write", "lone 0", "status alone", "100-byte chunks"})
+                QTest::addRow("%s %s", tcp ? "tcp" : "pty", shape) << tcp << QString(shape);
     }
     void complexTraceByPosition()
     {
         QFETCH(bool, tcp);
+        QFETCH(QString, shape);
         QList<qint32> levels, phases;
         for (int k = 0; k < 301; ++k) {
             levels.append(k == 5 || k == 300 ? -1 : -90000 + k);
             phases.append(k == 0 || k == 299 ? -1 : 1000 * k);
         }
         const QByteArray block = le32Words(levels) + '\xee' + le32Words(phases) + '\x0d';
-        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"CTRACEBIN\r", {{0, "0\r" + block}}}});
+        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"CTRACEBIN\r", shaped(shape, block, tcp)}});
         MessageBoxRecorder rec;
         KvxLinkFixture link(tcp, peer);
         std::array<double, 602> values{};
