@@ -7,7 +7,10 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <poll.h>
+#include <sys/socket.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -23,15 +26,6 @@ constexpr int kUnsupportedProtocol = 10043;
 AppError wrongState()
 {
     return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
-}
-
-// Bytes (or an end of stream) wait in the system for this descriptor.
-bool systemHasInput(qintptr fd)
-{
-    if (fd < 0)
-        return false;
-    pollfd p{int(fd), POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
 }
 
 }  // namespace
@@ -160,7 +154,7 @@ void SocketControl::Accept(int requestID)
     m_state = sckConnected;
     if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState) {
         pollSocket();
-        if (socket->bytesAvailable() > 0)
+        if (available() > 0)
             queueDataArrival();
     }
 }
@@ -183,6 +177,7 @@ void SocketControl::detachSocket()
         return;
     QTcpSocket* socket = m_socket;
     m_socket = nullptr;
+    m_taken.clear();
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -255,7 +250,7 @@ void SocketControl::queueDataArrival()
         if (gen != m_generation)
             return;
         m_dataDue = false;
-        const qint64 n = m_socket ? m_socket->bytesAvailable() : 0;
+        const qint64 n = available();
         if (n > 0)
             Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
     }, Qt::QueuedConnection);
@@ -273,22 +268,57 @@ void SocketControl::queueCloseEvent()
     }, Qt::QueuedConnection);
 }
 
+qint64 SocketControl::available() const
+{
+    return m_taken.size() + (m_socket ? m_socket->bytesAvailable() : 0);
+}
+
 void SocketControl::pollSocket()
 {
-    // Qt's buffer fills only in the event loop or in a wait; a zero wait
-    // brings in what the system holds. Asking the system first keeps an
-    // empty poll cheap (and free of Qt's time-out report).
-    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState
-           && systemHasInput(m_socket->socketDescriptor())
-           && m_socket->waitForReadyRead(0)) {
+    // Qt's buffer fills only in the event loop or in a wait; reading the
+    // system here brings in what came since, in one call (Qt's own zero wait
+    // costs a poll, a size query and a read, and a signal). Qt's bytes are
+    // older than the system's, so they move first.
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    if (m_socket->bytesAvailable() > 0)
+        m_taken += m_socket->readAll();
+    const qsizetype before = m_taken.size();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::recv(int(fd), buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+            // On to the system's "nothing more" (or the peer's close right
+            // behind the data, which is then seen here as before).
+            m_taken.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0 && errno != ECONNRESET) {
+            // The error is taken by this read; Qt would have raised it.
+            m_state = sckError;
+            break;
+        }
+        // The peer closed (a reset reads as a close too): Qt finds out
+        // the same way it always did and raises the close.
+        m_socket->waitForReadyRead(0);
+        break;
     }
+    if (m_taken.size() > before && !m_dataDue)
+        queueDataArrival();
 }
 
 int SocketControl::waitForInput(int ms)
 {
     if (!m_socket || m_state != sckConnected)
         return -1;
-    if (m_socket->bytesAvailable() > 0)
+    if (available() > 0)
         return 1;
     pollfd p{int(m_socket->socketDescriptor()), POLLIN, 0};
     const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
@@ -297,21 +327,27 @@ int SocketControl::waitForInput(int ms)
     return (p.revents & (POLLIN | POLLHUP)) ? 1 : -1;
 }
 
-qint64 SocketControl::BytesReceived() const { return m_socket ? m_socket->bytesAvailable() : 0; }
+qint64 SocketControl::BytesReceived() const { return available(); }
 
 QByteArray SocketControl::PeekData()
 {
     pollSocket();
     if (!m_socket)
         return {};
-    return m_socket->peek(m_socket->bytesAvailable());
+    if (m_socket->bytesAvailable() > 0)
+        return m_taken + m_socket->peek(m_socket->bytesAvailable());
+    return m_taken;
 }
 
 QByteArray SocketControl::GetData()
 {
     pollSocket();
-    if (m_socket && m_socket->bytesAvailable() > 0)
-        return m_socket->readAll();
+    if (m_socket && available() > 0) {
+        QByteArray out = std::exchange(m_taken, QByteArray());
+        if (m_socket->bytesAvailable() > 0)
+            out += m_socket->readAll();
+        return out;
+    }
     if (m_state != sckConnected)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
     return {};
@@ -323,7 +359,30 @@ void SocketControl::SendData(const QByteArray& bytes)
 {
     if (m_state != sckConnected || !m_socket)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
-    if (m_socket->write(bytes) != bytes.size())
+    // With nothing queued in Qt's buffer the bytes go straight to the
+    // system: one call, in order, and no write notifier to arm and disarm
+    // (each of which wakes the event loop). What the system does not take,
+    // and every failure, goes Qt's way, which queues, reports and closes
+    // as before.
+    qsizetype sent = 0;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd >= 0 && m_socket->bytesToWrite() == 0
+        && m_socket->state() == QAbstractSocket::ConnectedState) {
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+    if (sent == bytes.size())
+        return;
+    const QByteArray rest = sent == 0 ? bytes : bytes.mid(sent);
+    if (m_socket->write(rest) != rest.size())
         throw AppError(kNotConnected, kSource, m_socket->errorString());
     m_socket->flush();
 }

@@ -109,12 +109,16 @@ private:
     void onNewConnection();
     void peerClosed();
     void pollSocket();
+    qint64 available() const;
     void queueDataArrival();
     void queueCloseEvent();
 
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_socket = nullptr;
     QHash<int, QTcpSocket*> m_parked;
+    // Bytes read from the system by this control and not yet taken; always
+    // older than what Qt's buffer holds.
+    QByteArray m_taken;
     QPointer<QTcpSocket> m_requester;
     int m_protocol = sckTCPProtocol;
     QString m_remoteHost;

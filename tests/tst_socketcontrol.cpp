@@ -119,6 +119,64 @@ private Q_SLOTS:
         QCOMPARE(ev.closes, 1);
     }
 
+    // Bytes and the peer's close read without the event loop: the bytes
+    // come whole and in order, the close is seen in the same read, and it is
+    // raised once, when events run.
+    void dataThenCloseReadWithoutEvents()
+    {
+        QTcpServer server;
+        SocketControl sock;
+        Events ev(sock);
+        std::unique_ptr<QTcpSocket> peer = connectClient(server, sock);
+        QVERIFY(peer);
+        QByteArray big;
+        for (int i = 0; i < 200000; ++i)
+            big.append(char('a' + i % 26));
+        peer->write("0\r");
+        peer->waitForBytesWritten(1000);
+        platform::sleepMs(30);
+        QCOMPARE(sock.PeekData(), QByteArray("0\r"));
+        peer->write(big);
+        peer->disconnectFromHost();
+        QByteArray got;
+        for (int i = 0; i < 200 && got.size() < big.size() + 2; ++i) {
+            peer->waitForBytesWritten(10);
+            platform::sleepMs(5);
+            got += sock.GetData();
+        }
+        QCOMPARE(got, QByteArray("0\r") + big);
+        if (peer->state() != QAbstractSocket::UnconnectedState)
+            QVERIFY(peer->waitForDisconnected(2000));
+        platform::sleepMs(30);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, sock.GetData());
+        QCOMPARE(sock.State(), SocketControl::sckClosing);
+        QCOMPARE(ev.closes, 0);
+        platform::waitMs(50);
+        QCOMPARE(ev.closes, 1);
+    }
+
+    // More than the system takes at once, then more: all of it arrives, in
+    // order.
+    void bigSendsKeepTheirOrder()
+    {
+        QTcpServer server;
+        SocketControl sock;
+        std::unique_ptr<QTcpSocket> peer = connectClient(server, sock);
+        QVERIFY(peer);
+        QByteArray big;
+        for (int i = 0; i < 8 * 1024 * 1024; ++i)
+            big.append(char(i % 251));
+        sock.SendData(big);
+        sock.SendData(QByteArray("tail\r"));
+        QByteArray got;
+        QVERIFY(platform::waitUntil([&] {
+            got += peer->readAll();
+            return got.size() >= big.size() + 5;
+        }, 10000));
+        QCOMPARE(got.size(), big.size() + 5);
+        QVERIFY(got == big + "tail\r");
+    }
+
     void ownCloseRaisesNoCloseEvent()
     {
         QTcpServer server;
