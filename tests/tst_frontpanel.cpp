@@ -349,6 +349,8 @@ private Q_SLOTS:
         ControllerForm& f = startPanel({});
         QWidget* w = f.findChild<QWidget*>(control);
         QVERIFY2(w, qPrintable(control));
+        // Keys reach only a control that can take the focus by click and tab.
+        QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
         testsupport::RecordingHelpLayer layer(m_env->root());
         QTest::keyClick(w, Qt::Key_A);
         QCOMPARE(layer.viewerCalls.size(), 0);

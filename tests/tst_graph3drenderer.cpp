@@ -8,6 +8,7 @@
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -20,6 +21,9 @@ class TstGraph3DRenderer : public QObject {
 private Q_SLOTS:
     void drawsAHundredTracesInBothStyles()
     {
+        // A failing shader, context or draw call is reported as a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("GL|shader|context"),
+                                                QRegularExpression::CaseInsensitiveOption));
         WaterfallForm& w = waterfallForm();
         CWGraph3D* g = w.Graph3D;
         QVERIFY(!g->hasRenderer());
@@ -86,12 +90,24 @@ private Q_SLOTS:
         g->setTrackMode(Graph3DModel::TrackMarkers);
         QSignalSpy clicks(g, &CWGraph3D::Click);
         QSignalSpy moves(g, &CWGraph3D::CursorChange);
+        // The marker handlers move the last cursor, then add the next one.
+        QStringList order;
+        connect(g, &CWGraph3D::CursorChange, this, [&order] { order.append(QStringLiteral("move")); });
+        connect(g, &CWGraph3D::Click, this, [&order] { order.append(QStringLiteral("click")); });
         QWindow* view = g->renderer()->surface();
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
         QVERIFY(QTest::qWaitFor([&] { return clicks.count() == 1; }, 3000));
-        QVERIFY(moves.count() <= 1);
-        if (moves.count() == 1)
+        // A pick later than the click's wait is dropped, never reported after it.
+        QVERIFY2(order == QStringList({QStringLiteral("move"), QStringLiteral("click")})
+                     || order == QStringList({QStringLiteral("click")}),
+                 qPrintable(order.join(QLatin1Char(','))));
+        if (moves.count() == 1) {
             QCOMPARE(moves[0][0].toInt(), g->CursorsCount());
+            // The point's frequency is the stored double, not the float drawn.
+            const double step = 2.0e6 / 300;
+            const double k = std::round((g->Cursors(1).Y - 999.0e6) / step);
+            QCOMPARE(g->Cursors(1).Y, 999.0e6 + k * step);
+        }
         w.hide();
     }
 };
