@@ -10,7 +10,9 @@
 #include "tests/support/scriptedpeer.h"
 
 #include <QTest>
+#include <QHash>
 #include <QTimer>
+#include <functional>
 
 using namespace testsupport;
 using Step = ScriptedPeer::Step;
@@ -426,27 +428,71 @@ private Q_SLOTS:
     void exchangeStartedInsideAWaitIsRefused_data()
     {
         QTest::addColumn<bool>("tcp");
-        QTest::newRow("pty") << false;
-        QTest::newRow("tcp") << true;
+        QTest::addColumn<QString>("entry");
+        for (bool tcp : {false, true})
+            for (const char* entry : {"SendCmdCommand", "SendCmdCommandWaitTrigger", "SendSetCommand", "SendGetCommand",
+                                      "ReadResponse", "ReadResponseTimeout", "ReadLinkInput", "SendString",
+                                      "OpenInstrumentComPort", "ReadTraceBinary", "ReadCTraceBinary"})
+                QTest::addRow("%s %s", tcp ? "tcp" : "pty", entry) << tcp << QString(entry);
     }
     void exchangeStartedInsideAWaitIsRefused()
     {
+        // A handler that runs inside the set exchange's wait: its call gives
+        // the failure value at once, sends nothing, shows nothing (the
+        // recorder has no answers) and leaves the link state alone.
         QFETCH(bool, tcp);
+        QFETCH(QString, entry);
         MessageBoxRecorder rec;
         ScriptedPeer peer({step("set\r", {{150, "0\r"}}), step("RBW,3\r", "0\r")});
         KvxLinkFixture link(tcp, peer);
-        int refusedCalls = 0;
-        QString value = QStringLiteral("kept");
+        const QHash<QString, std::function<bool()>> calls{
+            {"SendCmdCommand", [] { return KVXBas::SendCmdCommand("LOCAL"); }},
+            {"SendCmdCommandWaitTrigger", [] { return KVXBas::SendCmdCommandWaitTrigger("WAIT", 1); }},
+            {"SendSetCommand", [] { return KVXBas::SendSetCommand("VBW,3"); }},
+            {"SendGetCommand",
+             [] {
+                 QString value = QStringLiteral("kept");
+                 return KVXBas::SendGetCommand("FREQ", value) || value != QStringLiteral("kept");
+             }},
+            {"ReadResponse", [] { return !KVXBas::ReadResponse().isNull(); }},
+            {"ReadResponseTimeout", [] { return !KVXBas::ReadResponseTimeout(1).isNull(); }},
+            {"ReadLinkInput", [] { return !KVXBas::ReadLinkInput(true).isNull(); }},
+            {"SendString", [] { KVXBas::SendString("LOCAL\r"); return false; }},
+            {"OpenInstrumentComPort", [] { return KVXBas::OpenInstrumentComPort(3, 19200); }},
+            {"ReadTraceBinary",
+             [] {
+                 QList<double> values{1};
+                 return KVXBas::ReadTraceBinary(values, false) || values != QList<double>{1};
+             }},
+            {"ReadCTraceBinary",
+             [] {
+                 std::array<double, 602> values{};
+                 return KVXBas::ReadCTraceBinary(values) || values[0] != 0.0;
+             }},
+        };
+        bool ran = false;
+        bool nestedResult = true;
         QTimer::singleShot(40, [&] {
             QVERIFY(KVXBas::exchangeRunning());
-            if (!KVXBas::SendGetCommand("FREQ", value))
-                ++refusedCalls;
-            KVXBas::SendString("LOCAL\r");
+            // A line waiting in the buffer and a flipped NoAnswer: a call
+            // that got through would take, empty or rewrite them.
+            const QByteArray buffer = KVXBas::InputBuffer;
+            const bool noAnswer = KVXBas::NoAnswer;
+            KVXBas::InputBuffer = "x\r";
+            KVXBas::NoAnswer = !noAnswer;
+            nestedResult = calls.value(entry)();
+            QCOMPARE(KVXBas::InputBuffer, QByteArray("x\r"));
+            QCOMPARE(KVXBas::NoAnswer, !noAnswer);
+            KVXBas::InputBuffer = buffer;
+            KVXBas::NoAnswer = noAnswer;
+            ran = true;
         });
         QVERIFY(KVXBas::SendSetCommand("RBW,3"));
-        QCOMPARE(refusedCalls, 1);
-        QCOMPARE(value, QStringLiteral("kept"));
+        QVERIFY(ran);
+        QVERIFY(!nestedResult);
         QVERIFY(!KVXBas::exchangeRunning());
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(!KVX3Variables::Settings.CTraceTransferActive);
         platform::waitMs(50);
         QCOMPARE(peer.received(), QByteArray("set\rRBW,3\r"));
         QCOMPARE(peer.faults(), QStringList());

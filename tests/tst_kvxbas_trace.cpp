@@ -109,6 +109,48 @@ private Q_SLOTS:
         QVERIFY(!KVX3Variables::Settings.CTraceTransferActive);
     }
 
+    void pausesOfTheLinkKinds_data()
+    {
+        // Least gaps (ms) the instrument sees: from "GET" to the trace
+        // request, and from the request to the next "GET" after a "1"
+        // answer. Only lower bounds: the peer thread may wake late.
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("complex");
+        QTest::addColumn<int>("afterGet");
+        QTest::addColumn<int>("afterRequest");
+        QTest::newRow("modem") << int(ControllerForm::MODEMCON) << false << 100 << 100;
+        QTest::newRow("gsm") << int(ControllerForm::GSMCON) << false << 0 << 500;
+        QTest::newRow("gsm modem") << int(ControllerForm::GSMMODEMCON) << false << 0 << 500;
+        QTest::newRow("modem complex") << int(ControllerForm::MODEMCON) << true << 200 << 0;
+    }
+    void pausesOfTheLinkKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, complex);
+        QFETCH(int, afterGet);
+        QFETCH(int, afterRequest);
+        const QByteArray request = complex ? "CTRACEBIN" : "TRACEBIN";
+        FakeInstrument inst;
+        if (!complex)
+            inst.addRule({FakeInstrument::Mode::Get, request, false, false, {{0, "1\r"}}, FakeInstrument::Mode::None});
+        MessageBoxRecorder rec;
+        KvxLinkFixture link(false, inst);
+        controllerForm().ConnectionState = qint16(kind);
+        if (complex) {
+            std::array<double, 602> values{};
+            QVERIFY(KVXBas::ReadCTraceBinary(values));
+        } else {
+            QList<double> values;
+            QVERIFY(KVXBas::ReadTraceBinary(values, false));
+        }
+        const auto t = inst.transcript();
+        QCOMPARE(t.size(), complex ? 2 : 4);
+        QCOMPARE(t[1].line, request);
+        QVERIFY2(t[1].ms - t[0].ms >= afterGet - 10, qPrintable(QString::number(t[1].ms - t[0].ms)));
+        if (!complex)
+            QVERIFY2(t[2].ms - t[1].ms >= afterRequest - 10, qPrintable(QString::number(t[2].ms - t[1].ms)));
+    }
+
     void repeatsAfterStatusOneAreBounded_data()
     {
         QTest::addColumn<bool>("tcp");
