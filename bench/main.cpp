@@ -184,6 +184,8 @@ int main(int argc, char** argv)
     out << QStringLiteral("summary: query %1, trace %2 (target <= %3): %4\n")
                .arg(query.ratio(), 0, 'f', 2).arg(trace.ratio(), 0, 'f', 2).arg(kTarget, 0, 'f', 1)
                .arg(met ? QStringLiteral("met") : QStringLiteral("not met"));
+    if (cpu < 0)
+        out << "(not pinned: where the threads wake decides much of each figure; --cpu N repeats better)\n";
     if (!ok)
         out << "SOME EXCHANGES FAILED\n";
     return ok ? 0 : 1;
