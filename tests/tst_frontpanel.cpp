@@ -11,6 +11,7 @@
 #include "platform/backcolor.h"
 #include "platform/formregistry.h"
 #include "platform/formsdate.h"
+#include "platform/lockablecombobox.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/timerlib.h"
@@ -34,9 +35,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -635,6 +638,42 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLocal8Bit(m.readAll()).trimmed(),
                  QFileInfo(QFileInfo(script).absolutePath()).canonicalFilePath());
         QFile::remove(script);
+    }
+
+    void lockedChoiceListIgnoresTheUser_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("editable list") << 0;
+        QTest::newRow("fixed list") << 1;
+    }
+    void lockedChoiceListIgnoresTheUser()
+    {
+        QFETCH(int, index);
+        ControllerForm& f = startPanel({});
+        platform::LockableComboBox* box = f.ChoiceBox[index];
+        box->clear();
+        box->addItems({QStringLiteral("Auto"), QStringLiteral("Manual"), QStringLiteral("Off")});
+        box->setCurrentIndex(0);
+        box->show();
+        QSignalSpy picks(box, &QComboBox::activated);
+        box->setLocked(true);
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        box->showPopup();
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->currentText(), QStringLiteral("Auto"));
+        QCOMPARE(picks.count(), 0);
+        // Code still changes a locked list.
+        box->setCurrentIndex(2);
+        QCOMPARE(box->currentText(), QStringLiteral("Off"));
+        box->setLocked(false);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->currentIndex(), 1);
+        box->hide();
     }
 
     void automationStandInsStartValuesWithoutShowing()
