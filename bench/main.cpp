@@ -1,7 +1,9 @@
 // Times a query exchange and a 602-value trace read through the protocol
 // layer, and the same bytes sent and read by a bare blocking-socket client,
-// both over loopback TCP against the fake instrument; prints both and their
-// ratio. Run: kvxbench [rounds]
+// both over loopback TCP against the fake instrument (one peer each, the same
+// kind); prints both and their ratio. Run: kvxbench [rounds] [--cpu N]
+// --cpu N keeps the program and its peers on one processor, which makes the
+// figures repeatable (thread wake-ups land in the same place each time).
 #include "link/KVXBas.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,14 +66,28 @@ private:
     int m_fd = -1;
 };
 
+struct Figures {
+    double layer = 0;  // medians, microseconds
+    double bare = 0;
+    double ratio() const { return layer / bare; }
+};
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+
 // Runs the two ways in turns, so that a busy machine slows both alike, and
 // gives the median of each in microseconds.
-std::pair<double, double> timePair(int rounds, const std::function<bool()>& layer,
-                                   const std::function<bool()>& bare, bool& allOk)
+Figures timePair(const QString& name, int rounds, const std::function<bool()>& layer,
+                 const std::function<bool()>& bare, bool& allOk)
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 50; ++i)
         allOk = layer() && bare() && allOk;  // warm up
     std::vector<double> a, b;
+    a.reserve(size_t(rounds));
+    b.reserve(size_t(rounds));
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i) {
         t.start();
@@ -80,14 +97,14 @@ std::pair<double, double> timePair(int rounds, const std::function<bool()>& laye
         allOk = bare() && allOk;
         b.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double ma = median(a), mb = median(b);
-    QTextStream(stdout) << QStringLiteral("  (fastest: layer %1 us, bare %2 us)\n")
-                               .arg(a.front(), 0, 'f', 1).arg(b.front(), 0, 'f', 1);
-    return {ma, mb};
+    const Figures f{percentile(a, 0.5), percentile(b, 0.5)};
+    QTextStream(stdout) << QStringLiteral("%1: layer %2 us, bare %3 us, ratio %4"
+                                          "   (10%/90%: layer %5/%6, bare %7/%8)\n")
+                               .arg(name, -16)
+                               .arg(f.layer, 0, 'f', 1).arg(f.bare, 0, 'f', 1).arg(f.ratio(), 0, 'f', 2)
+                               .arg(percentile(a, 0.1), 0, 'f', 1).arg(percentile(a, 0.9), 0, 'f', 1)
+                               .arg(percentile(b, 0.1), 0, 'f', 1).arg(percentile(b, 0.9), 0, 'f', 1);
+    return f;
 }
 
 }  // namespace
@@ -97,8 +114,31 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
     QTextStream out(stdout);
+    int rounds = 300;
+    int cpu = -1;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        bool ok = false;
+        if (args[i] == QLatin1String("--cpu") && i + 1 < args.size())
+            cpu = args[++i].toInt(&ok);
+        else
+            rounds = args[i].toInt(&ok);
+        if (!ok || rounds < 1 || (cpu < -1)) {
+            out << "usage: kvxbench [rounds] [--cpu N]\n";
+            return 2;
+        }
+    }
+    // Before the peers start: their threads inherit the mask.
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        if (::sched_setaffinity(0, sizeof set, &set) != 0) {
+            out << "cannot pin to processor " << cpu << "\n";
+            return 2;
+        }
+    }
 
     testsupport::FakeInstrument inst;
     inst.setValue("TRACEDET", "0");
@@ -116,8 +156,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    out << "rounds: " << rounds << ", medians per exchange, "
+        << (cpu >= 0 ? QStringLiteral("pinned to processor %1").arg(cpu) : QStringLiteral("not pinned")) << "\n";
+    out.flush();
     bool ok = true;
-    const auto [layerQuery, bareQuery] = timePair(rounds, [] {
+    const Figures query = timePair(QStringLiteral("query exchange"), rounds, [] {
         QString v;
         return KVXBas::SendGetCommand(QStringLiteral("FREQ"), v) && v == QLatin1String("92.6e6");
     }, [&] {
@@ -127,7 +170,7 @@ int main(int argc, char** argv)
         return bare.read(2) == "0\r92.6e6\r";
     }, ok);
     QList<double> values;
-    const auto [layerTrace, bareTrace] = timePair(rounds, [&] {
+    const Figures trace = timePair(QStringLiteral("602-value trace"), rounds, [&] {
         return KVXBas::ReadTraceBinary(values, true) && values.size() == 602;
     }, [&] {
         bare.send("GET\r");
@@ -136,10 +179,12 @@ int main(int argc, char** argv)
         return bare.read(0, 2 + 2410).size() == 2412;
     }, ok);
 
-    out << "rounds: " << rounds << " (median per exchange)" << (ok ? "" : "  (SOME EXCHANGES FAILED)") << "\n";
-    out << QStringLiteral("query exchange: layer %1 us, bare %2 us, ratio %3\n")
-               .arg(layerQuery, 0, 'f', 1).arg(bareQuery, 0, 'f', 1).arg(layerQuery / bareQuery, 0, 'f', 2);
-    out << QStringLiteral("602-value trace: layer %1 us, bare %2 us, ratio %3\n")
-               .arg(layerTrace, 0, 'f', 1).arg(bareTrace, 0, 'f', 1).arg(layerTrace / bareTrace, 0, 'f', 2);
+    constexpr double kTarget = 1.2;
+    const bool met = query.ratio() <= kTarget && trace.ratio() <= kTarget;
+    out << QStringLiteral("summary: query %1, trace %2 (target <= %3): %4\n")
+               .arg(query.ratio(), 0, 'f', 2).arg(trace.ratio(), 0, 'f', 2).arg(kTarget, 0, 'f', 1)
+               .arg(met ? QStringLiteral("met") : QStringLiteral("not met"));
+    if (!ok)
+        out << "SOME EXCHANGES FAILED\n";
     return ok ? 0 : 1;
 }

@@ -291,10 +291,20 @@ QString ReadLinkInput(bool Wait)
             if (!g_socket)
                 throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
             rec().ReceiveStopWatch.Reset();
-            // Peek first, sleep after: data that is there is taken at once.
-            while (g_socket->PeekData().isEmpty() && rec().ReceiveStopWatch.Elapsed() <= 100)
+            // Take first, sleep after: data that is there is taken at once,
+            // in one read. A control that is no longer connected gives what
+            // it still holds; the last take reports it after the wait.
+            QByteArray got;
+            for (;;) {
+                if (g_socket->State() == platform::SocketControl::sckConnected || g_socket->BytesReceived() > 0)
+                    got = g_socket->GetData();
+                if (!got.isEmpty() || rec().ReceiveStopWatch.Elapsed() > 100)
+                    break;
                 waitForLink(10);
-            text = g_socket->GetText();
+            }
+            if (got.isEmpty())
+                got = g_socket->GetData();
+            text = QString::fromLatin1(got);
         }
     } catch (const platform::AppError& e) {
         qCInfo(lcLink) << "receive failed:" << e.description();

@@ -150,6 +150,21 @@ private Q_SLOTS:
         QCOMPARE(vb::Format(12, QStringLiteral("00.00")), QStringLiteral("12,00"));
     }
 
+    // Whole numbers show as their value as a double does, exponent form
+    // from 1E+15 on.
+    void wholeNumbersShowAsTheirDouble()
+    {
+        const QList<qint64> values{0, 7, -7, 2410, -2147483648LL, 999999999999999LL, -999999999999999LL,
+                                   1000000000000000LL, -1000000000000000LL,
+                                   std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+        for (qint64 v : values)
+            QCOMPARE(vb::Str(v), vb::Str(double(v)));
+        QCOMPARE(vb::Str(qint64(2410)), QStringLiteral(" 2410"));
+        QCOMPARE(vb::Str(qint64(1000000000000000LL)), QStringLiteral(" 1E+15"));
+        QCOMPARE(vb::Str(std::numeric_limits<quint64>::max()), vb::Str(double(std::numeric_limits<quint64>::max())));
+        QCOMPARE(vb::Str(quint8(255)), QStringLiteral(" 255"));
+    }
+
     void valOverflowIsNoNumber()
     {
         QVERIFY(!vb::TryVal(QStringLiteral("1e400")).has_value());

@@ -41,7 +41,14 @@ template <std::integral T>
     requires(!std::same_as<T, bool>)
 QString Str(T value)
 {
-    return Str(static_cast<double>(value));
+    // A whole number below 1E+15 is its digits; the general conversion
+    // costs many times more and gives the same text.
+    const double d = static_cast<double>(value);
+    if (d > -1e15 && d < 1e15) {
+        const auto v = static_cast<qint64>(value);
+        return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v);
+    }
+    return Str(d);
 }
 
 // The general number form: 15 significant digits, the locale's decimal mark,
