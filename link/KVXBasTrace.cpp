@@ -157,6 +157,9 @@ bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
         QElapsedTimer start;
         start.start();
         InputBuffer.clear();
+        // An unread answer still in the link would be taken as this request's
+        // status and shift the block by its bytes.
+        flushLink();
         SendString(QStringLiteral("GET\r"));
         if (kind() == ControllerFormState::MODEMCON)
             pause(100);
@@ -200,8 +203,9 @@ bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
 
 namespace {
 
-// Drops what the buffer and the link hold before a rerun, so that answers
-// to an abandoned request are not read as the new one's.
+// Drops what the buffer and the link hold before a request or a rerun, so
+// that unread answers (to an abandoned request, or after a time-out) are not
+// read as the new one's.
 void startClean()
 {
     InputBuffer.clear();
@@ -273,6 +277,7 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
         return false;
     };
     try {
+        startClean();
         for (;;) {
             result = false;
             SendString(QStringLiteral("GET\r"));

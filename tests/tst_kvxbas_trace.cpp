@@ -79,6 +79,42 @@ private Q_SLOTS:
         QCOMPARE(peer.faults(), QStringList());
     }
 
+    void staleAnswerIsNotReadAsTheTrace_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<bool>("complex");
+        for (bool tcp : {false, true})
+            for (bool complex : {false, true})
+                QTest::addRow("%s %s", tcp ? "tcp" : "pty", complex ? "complex" : "displayed") << tcp << complex;
+    }
+    void staleAnswerIsNotReadAsTheTrace()
+    {
+        // An answer nobody read (a raw line's, or one that came after a
+        // time-out) waits in the link: it must not become the trace's status
+        // and shift the block by its bytes.
+        QFETCH(bool, tcp);
+        QFETCH(bool, complex);
+        const QByteArray block = complex ? autoPeakBlock() : normalBlock();
+        ScriptedPeer peer({{"LOCAL\r", {{0, "0\r"}}},
+                           {"GET\r", {{30, "0\r"}}},
+                           {complex ? "CTRACEBIN\r" : "TRACEBIN\r", {{0, "0\r" + block}}}});
+        MessageBoxRecorder rec;
+        KvxLinkFixture link(tcp, peer);
+        KVXBas::SendString("LOCAL\r");
+        platform::sleepMs(100);
+        if (complex) {
+            std::array<double, 602> values{};
+            QVERIFY(KVXBas::ReadCTraceBinary(values));
+            const QList<double> expected = expectedValues(block, 2);
+            QCOMPARE(QList<double>(values.begin(), values.end()), expected);
+        } else {
+            QList<double> values;
+            QVERIFY(KVXBas::ReadTraceBinary(values, false));
+            QCOMPARE(values, expectedValues(block, 1));
+        }
+        QCOMPARE(peer.faults(), QStringList());
+    }
+
     void fakeInstrumentTraceEndToEnd_data()
     {
         QTest::addColumn<bool>("tcp");
