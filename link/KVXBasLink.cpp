@@ -11,6 +11,7 @@
 #include "platform/waits.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -122,6 +123,9 @@ void pause(int ms) { platform::sleepMs(ms); }
 
 int statusOf(const QString& line)
 {
+    // Nearly every status is one digit, which needs no parsing.
+    if (line.size() == 1 && line[0] >= u'0' && line[0] <= u'9')
+        return line[0].unicode() - u'0';
     const double v = vb::Val(line);
     const double clamped = std::clamp(v, double(std::numeric_limits<int>::min()),
                                       double(std::numeric_limits<int>::max()));
@@ -130,7 +134,19 @@ int statusOf(const QString& line)
 
 QString elapsedText(const QElapsedTimer& start)
 {
-    return vb::Format(double(start.elapsed()) / 1000.0, QStringLiteral("0.00"));
+    // A fast link gives the same hundredths time after time; the text
+    // depends on nothing else than them and the decimal mark.
+    static qint64 lastMs = -1;
+    static QString lastMark;
+    static QString lastText;
+    const qint64 ms = start.elapsed();
+    const QString mark = QLocale().decimalPoint();
+    if (ms != lastMs || mark != lastMark) {
+        lastText = vb::Format(double(ms) / 1000.0, QStringLiteral("0.00"));
+        lastMs = ms;
+        lastMark = mark;
+    }
+    return lastText;
 }
 
 void flushLink()
@@ -149,11 +165,97 @@ void flushLink()
 
 namespace {
 
+int code(QChar c) { return c.unicode(); }
+int code(char c) { return static_cast<unsigned char>(c); }
+
+// The buffer is judged as its bytes, which are the Latin-1 codes of the text.
+template <typename Text>
+bool plausible(const Text& text)
+{
+    for (auto c : text) {
+        if (code(c) >= 128)
+            return false;
+    }
+    if (text.size() < 3) {
+        for (auto c : text)
+            if (code(c) >= 58)
+                return false;
+    }
+    return true;
+}
+
+// What one raw read gave: bytes from the socket, text from the serial port.
+// The line reader keeps bytes; ReadLinkInput hands out text.
+class LinkInput {
+public:
+    explicit LinkInput(QByteArray bytes = {}) : m_bytes(std::move(bytes)) {}
+    explicit LinkInput(QString text) : m_text(std::move(text)), m_isText(true) {}
+    bool isEmpty() const { return m_isText ? m_text.isEmpty() : m_bytes.isEmpty(); }
+    QByteArray bytes() const { return m_isText ? m_text.toLatin1() : m_bytes; }
+    QString text() const
+    {
+        if (m_isText)
+            return m_text;
+        return m_bytes.isEmpty() ? QString() : QString::fromLatin1(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    QString m_text;
+    bool m_isText = false;
+};
+
+// ReadLinkInput without the busy guard.
+LinkInput readLinkInput(bool Wait)
+{
+    LinkInput in;
+    try {
+        if (!isTcp()) {
+            if (isConnectedToPort() && serialPortOpen()) {
+                platform::SerialControl* port = serialPort();
+                port->setInputMode(platform::SerialControl::comInputModeText);
+                in = LinkInput(port->InputText());
+            } else if (!panel().ErrorFlag) {
+                showBox(QStringLiteral("Not Connected To Port!"), platform::MsgIcon::Critical);
+                panel().ErrorFlag = true;
+            }
+        } else if (Wait) {
+            if (!g_socket)
+                throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
+            rec().ReceiveStopWatch.Reset();
+            // Take first, sleep after: data that is there is taken at once,
+            // in one read. A control that is no longer connected gives what
+            // it still holds; the last take reports it after the wait.
+            QByteArray got;
+            for (;;) {
+                if (g_socket->State() == platform::SocketControl::sckConnected || g_socket->BytesReceived() > 0)
+                    got = g_socket->GetData();
+                if (!got.isEmpty() || rec().ReceiveStopWatch.Elapsed() > 100)
+                    break;
+                waitForLink(10);
+            }
+            if (got.isEmpty())
+                got = g_socket->GetData();
+            in = LinkInput(std::move(got));
+        }
+    } catch (const platform::AppError& e) {
+        qCInfo(lcLink) << "receive failed:" << e.description();
+        if (isTcp() && panel().ErrorFlag)
+            showBox(QStringLiteral("TCP/IP Socket error\r\nPlease make a new connection."),
+                    platform::MsgIcon::Critical);
+        return LinkInput();
+    }
+    if (!in.isEmpty())
+        qCDebug(lcLink).noquote() << "<-" + in.text();
+    DataArrived = false;
+    return in;
+}
+
 void judgePlausibility()
 {
     if (panel().BinaryModeActive || panel().ErrorFlag)
         return;
-    if (IsPlausibleResponse(QString::fromLatin1(InputBuffer)))
+    if (plausible(InputBuffer))
         return;
     showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ")
                 + QString::fromLatin1(InputBuffer),
@@ -188,14 +290,15 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
             // waiting; a fast peer is served at once.
             qsizetype cr = InputBuffer.indexOf('\r');
             if (cr < 0) {
-                InputBuffer += ReadLinkInput(true).toLatin1();
+                if (!refused())
+                    InputBuffer += readLinkInput(true).bytes();
                 cr = InputBuffer.indexOf('\r');
             }
             if (cr >= 0) {
                 // Judged once per line, when it is complete: a partial answer
                 // ("V" of an identity) is no sign of a wrong rate.
                 judgePlausibility();
-                const QString line = QString::fromLatin1(InputBuffer.left(cr));
+                const QString line = QLatin1StringView(InputBuffer.constData(), cr);
                 InputBuffer.remove(0, cr + 1);
                 NoAnswer = false;
                 return {line, true};
@@ -276,47 +379,7 @@ QString ReadLinkInput(bool Wait)
 {
     if (refused())
         return {};
-    QString text;
-    try {
-        if (!isTcp()) {
-            if (isConnectedToPort() && serialPortOpen()) {
-                platform::SerialControl* port = serialPort();
-                port->setInputMode(platform::SerialControl::comInputModeText);
-                text = port->InputText();
-            } else if (!panel().ErrorFlag) {
-                showBox(QStringLiteral("Not Connected To Port!"), platform::MsgIcon::Critical);
-                panel().ErrorFlag = true;
-            }
-        } else if (Wait) {
-            if (!g_socket)
-                throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
-            rec().ReceiveStopWatch.Reset();
-            // Take first, sleep after: data that is there is taken at once,
-            // in one read. A control that is no longer connected gives what
-            // it still holds; the last take reports it after the wait.
-            QByteArray got;
-            for (;;) {
-                if (g_socket->State() == platform::SocketControl::sckConnected || g_socket->BytesReceived() > 0)
-                    got = g_socket->GetData();
-                if (!got.isEmpty() || rec().ReceiveStopWatch.Elapsed() > 100)
-                    break;
-                waitForLink(10);
-            }
-            if (got.isEmpty())
-                got = g_socket->GetData();
-            text = QString::fromLatin1(got);
-        }
-    } catch (const platform::AppError& e) {
-        qCInfo(lcLink) << "receive failed:" << e.description();
-        if (isTcp() && panel().ErrorFlag)
-            showBox(QStringLiteral("TCP/IP Socket error\r\nPlease make a new connection."),
-                    platform::MsgIcon::Critical);
-        return {};
-    }
-    if (!text.isEmpty())
-        qCDebug(lcLink).noquote() << "<-" + text;
-    DataArrived = false;
-    return text;
+    return readLinkInput(Wait).text();
 }
 
 void SendString(const QString& Text)
@@ -338,19 +401,7 @@ void SendString(const QString& Text)
     }
 }
 
-bool IsPlausibleResponse(const QString& Text)
-{
-    for (QChar c : Text) {
-        if (c.unicode() >= 128)
-            return false;
-    }
-    if (Text.size() < 3) {
-        for (QChar c : Text)
-            if (c.unicode() >= 58)
-                return false;
-    }
-    return true;
-}
+bool IsPlausibleResponse(const QString& Text) { return plausible(Text); }
 
 void ShowInstrumentError(int Code, const QString& Command)
 {
