@@ -149,20 +149,6 @@ QString elapsedText(const QElapsedTimer& start)
     return lastText;
 }
 
-void flushLink()
-{
-    for (int i = 0; i < 5; ++i)
-        ReadLinkInput(false);
-    // On TCP the raw reads above do nothing; an answer that came after a
-    // time-out would otherwise be read as this exchange's status.
-    if (isTcp() && g_socket) {
-        try {
-            g_socket->GetData();
-        } catch (const platform::AppError&) {
-        }
-    }
-}
-
 namespace {
 
 int code(QChar c) { return c.unicode(); }
@@ -264,6 +250,22 @@ void judgePlausibility()
 }
 
 }  // namespace
+
+void flushLink()
+{
+    // What the raw reads give is dropped, so it is never turned into text.
+    for (int i = 0; i < 5; ++i)
+        if (!refused())
+            readLinkInput(false);
+    // On TCP the raw reads above do nothing; an answer that came after a
+    // time-out would otherwise be read as this exchange's status.
+    if (isTcp() && g_socket) {
+        try {
+            g_socket->GetData();
+        } catch (const platform::AppError&) {
+        }
+    }
+}
 
 Line readLine(int timeoutSeconds, bool emptyFirst)
 {
