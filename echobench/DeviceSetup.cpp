@@ -3,7 +3,7 @@
 #include "echobench/PanelcastFolder.h"
 #include "link/common/DevicesChoiceForm.h"
 #include "link/common/INIIO.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/messagebox.h"
 #include "platform/apperror.h"
 #include "platform/serialcontrol.h"

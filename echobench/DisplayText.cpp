@@ -1,6 +1,6 @@
 #include "echobench/DisplayText.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 namespace echobench {
 

@@ -3,8 +3,8 @@
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/FileOps.h"
-#include "link/common/ColorValue.h"
-#include "link/common/RtfText.h"
+#include "platform/runtime/ColorValue.h"
+#include "platform/richtext/RtfText.h"
 
 #include <QFont>
 #include <QTextCursor>

@@ -3,7 +3,7 @@
 #include "echobench/DisplayText.h"
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "platform/messagebox.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"

@@ -5,7 +5,7 @@
 #include "echobench/Parser.h"
 #include "echobench/RS232Ops.h"
 #include "link/common/RS232Ops.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
 #include "platform/serialcontrol.h"

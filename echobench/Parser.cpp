@@ -13,7 +13,7 @@ const QByteArray kStatusOk = QByteArrayLiteral("0\r");
 
 QList<AnswerRow> buildTable()
 {
-    auto value = [](const char* v) { return kStatusOk + QByteArray(v) + '\r'; };
+    auto value = [](const char* v) -> QByteArray { return kStatusOk + QByteArray(v) + '\r'; };
     return {
         {QByteArrayLiteral("\r\r"), kStatusOk},
         {QByteArrayLiteral("IDN?\r"), kStatusOk + IdentityLine()},

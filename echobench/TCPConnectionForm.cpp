@@ -7,7 +7,7 @@
 #include "echobench/modNetwork.h"
 #include "echobench/readNetwork.h"
 #include "link/common/TCPIPOps.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "link/common/WireContract.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"

@@ -1,14 +1,12 @@
 #include "frontpanel/ControllerForm.h"
 
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 #include "link/KVXBas.h"
-#include "link/common/Numeric.h"
 #include "platform/backcolor.h"
 #include "platform/forminstance.h"
 #include "platform/keycodes.h"
 #include "platform/lockablecombobox.h"
 #include "platform/timerlib.h"
-#include "platform/waitcursor.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpKeyFilter.h"
@@ -18,11 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-
-namespace {
-constexpr qint32 kRed = 255;
-constexpr qint32 kGreen = 49152;
-}  // namespace
 
 ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -91,49 +84,6 @@ void ControllerForm::CWGraph1_KeyDown(int keyCode, int /*shift*/)
 {
     if (keyCode == platform::KeyF1)
         ShowHelpTopic(HelpContextIds::FrontPanel);
-}
-
-void ControllerForm::SetSoftButtonsColor(int index)
-{
-    for (int i = 0; i < int(SoftKey.size()); ++i)
-        platform::setBackColor(SoftKey[std::size_t(i)], i == index ? kRed : platform::ButtonFace);
-}
-
-void ControllerForm::SetButtonColor(int index, const QString& colour)
-{
-    if (index < 0 || index >= int(SoftKey.size()))
-        return;
-    QPushButton* key = SoftKey[std::size_t(index)];
-    if (colour == QLatin1String("gray"))
-        platform::setBackColor(key, platform::ButtonFace);
-    else if (colour == QLatin1String("red"))
-        platform::setBackColor(key, kRed);
-    else if (colour == QLatin1String("green"))
-        platform::setBackColor(key, kGreen);
-}
-
-void ControllerForm::SetTextFieldsAndFrames(qint16 tempState) { m_lastLaidOutMenu = tempState; }
-
-void ControllerForm::FillTextFields(const QString& buttonClicked) { m_lastFilledMenu = buttonClicked; }
-
-void ControllerForm::ReadValueIntoSoftBox(const QString& command, int index, const QString& unit)
-{
-    QString answer;
-    {
-        platform::WaitCursor hourglass;
-        platform::pumpEvents();
-        // A failed query leaves the answer empty; the protocol layer has
-        // reported it.
-        KVXBas::SendGetCommand(command, answer);
-        if (command == QLatin1String("PWR"))
-            LastPowerText = answer;
-        else if (command == QLatin1String("REFL"))
-            LastReflText = answer;
-    }
-    platform::pumpEvents();
-    if (index >= 0 && index < int(SoftTextBox.size()))
-        SoftTextBox[std::size_t(index)]->setText(
-            Numeric::FormatValueWithUnit(answer, unit, QString(), true, false, 0));
 }
 
 void ControllerForm::ShowCursorReadout(int cursorIndex, double x, double y, bool /*tracking*/)

@@ -13,7 +13,7 @@
 // Reading or writing its state never shows it; Form_Load runs the start-up.
 // Control arrays hold indexes 0 to 4. Colours are blue-green-red numbers.
 // GUI thread only.
-#include "frontpanel/CommonDialog.h"
+#include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
 
 #include <QMainWindow>

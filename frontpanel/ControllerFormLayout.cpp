@@ -1,7 +1,7 @@
 // The front panel's controls and menus: what exists, its name, caption and
 // start state. Behaviour is connected elsewhere.
 #include "frontpanel/ButtonImage.h"
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "platform/backcolor.h"
 #include "link/KVXBas.h"

@@ -1,5 +1,5 @@
 // Start-up of the front panel and its one-second clock.
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "link/KVX3Variables.h"
@@ -14,28 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-const char kCaptionProperty[] = "pcCaption";
-}
-
-QString ControllerForm::softKeyCaption(int index) const
-{
-    if (index < 0 || index >= int(SoftKey.size()))
-        return QString();
-    return SoftKey[std::size_t(index)]->property(kCaptionProperty).toString();
-}
-
-void ControllerForm::setSoftKeyCaption(int index, const QString& caption)
-{
-    if (index < 0 || index >= int(SoftKey.size()))
-        return;
-    QPushButton* key = SoftKey[std::size_t(index)];
-    key->setProperty(kCaptionProperty, caption);
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    key->setText(shown);
-}
 
 void ControllerForm::Form_Load()
 {

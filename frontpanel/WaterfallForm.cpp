@@ -1,6 +1,6 @@
 #include "frontpanel/WaterfallForm.h"
 
-#include "frontpanel/CWGraph3D.h"
+#include "platform/graph/CWGraph3D.h"
 #include "platform/forminstance.h"
 #include "platform/keycodes.h"
 #include "services/HelpContextIds.h"

@@ -3,7 +3,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
 #include "platform/serialcontrol.h"

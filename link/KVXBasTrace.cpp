@@ -10,7 +10,7 @@
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
 #include "link/common/TCPIPOps.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/socketcontrol.h"

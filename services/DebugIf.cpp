@@ -1,6 +1,6 @@
 #include "services/DebugIf.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "services/VDStandard.h"
 
 #include <QFile>

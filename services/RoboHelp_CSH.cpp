@@ -1,6 +1,6 @@
 #include "services/RoboHelp_CSH.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "services/HelpLayer.h"
 
 #include <QDir>

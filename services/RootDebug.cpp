@@ -2,8 +2,8 @@
 
 #include "platform/debugoutput.h"
 #include "platform/programfolder.h"
-#include "link/common/TextCodec1252.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/TextCodec1252.h"
+#include "platform/runtime/VbRuntime.h"
 #include "services/ErrorForm.h"
 #include "services/RuntimeError.h"
 #include "services/VDStandard.h"

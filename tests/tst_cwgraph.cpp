@@ -1,6 +1,6 @@
 // The 2-D trace graph: axes that read back what was set, the one plot,
 // cursors dragged by the user only, the zoom rectangle and the annotation.
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/keycodes.h"
 
 #include <QApplication>

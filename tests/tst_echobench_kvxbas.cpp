@@ -7,7 +7,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "link/common/WireContract.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"

@@ -26,8 +26,8 @@ private Q_SLOTS:
                                         "PWRTOREF", "RECALL",   "REMOTE",    "SAVE",    "WAIT",     "ZERO"};
         for (const char* w : ackWords) {
             const QByteArray word(w);
-            QTest::newRow(("ack " + word).constData()) << word + '\r' << ok << word + '\r';
-            QTest::newRow(("ack lower " + word).constData()) << word.toLower() + '\r' << ok << word + '\r';
+            QTest::newRow(QByteArray("ack " + word).constData()) << word + '\r' << ok << word + '\r';
+            QTest::newRow(QByteArray("ack lower " + word).constData()) << word.toLower() + '\r' << ok << word + '\r';
         }
         QTest::newRow("ack word without cr") << QByteArray("REMOTE") << QByteArray() << QByteArray("REMOTE");
         QTest::newRow("ack word with more") << QByteArray("PRESETS\r") << QByteArray() << QByteArray("PRESETS\r");

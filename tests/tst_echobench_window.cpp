@@ -5,7 +5,7 @@
 #include "echobench/FileOps.h"
 #include "echobench/Form1.h"
 #include "echobench/TCPConnectionForm.h"
-#include "link/common/RtfText.h"
+#include "platform/richtext/RtfText.h"
 #include "services/HelpContextIds.h"
 #include "services/RoboHelp_CSH.h"
 #include "tests/support/messageboxrecorder.h"

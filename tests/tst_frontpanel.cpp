@@ -3,7 +3,7 @@
 #include "automation/ScriptEditor.h"
 #include "automation/SpecialMeasForm.h"
 #include "automation/TimeForm.h"
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"

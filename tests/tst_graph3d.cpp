@@ -1,8 +1,8 @@
 // The 3-D graph's model and input, without drawing: plots kept as the
 // waterfall adds and drops them, values read back exactly, view events for
 // user gestures only, and axis labels.
-#include "frontpanel/CWGraph3D.h"
-#include "frontpanel/Graph3DInputHandler.h"
+#include "platform/graph/CWGraph3D.h"
+#include "platform/graph/Graph3DInputHandler.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The waterfall window's 3-D graph drawn under a real display: a full
 // history in both plot styles, projection and camera changes. Saves a
 // picture of the graph to the build folder for people to look at.
-#include "frontpanel/CWGraph3D.h"
-#include "frontpanel/Graph3DRenderer.h"
+#include "platform/graph/CWGraph3D.h"
+#include "platform/graph/Graph3DRenderer.h"
 #include "frontpanel/WaterfallForm.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"

@@ -135,11 +135,11 @@ private Q_SLOTS:
                       "CMD error 5 for command <WAIT> (while executing)"}});
         for (int code : {1, 2, 3, 4, 5, 7})
             rows.append({QStringLiteral("set status %1").arg(code),
-                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray::number(code) + "\r")},
+                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray::number(code) + "\r"))},
                           false, {}, {statusBox(code, "RBW,3")}, {}}});
         for (const char* code : {"6", "8", "-1", "99999999999"})
             rows.append({QStringLiteral("set status %1 silent").arg(code),
-                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(code) + "\r")},
+                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray(code) + "\r"))},
                           false, {}, {}, {}}});
         Case quiet{"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "1\r")}, false, {}, {}, {}};
         quiet.remoteOff = true;

@@ -4,7 +4,7 @@
 // locale to catch any conversion that goes through the C library.
 #include "link/KVXBasLevels.h"
 #include "link/common/Numeric.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "tests/support/testenv.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The relay's serial and socket procedures on a pseudo-terminal and loopback.
 #include "link/common/RS232Ops.h"
 #include "link/common/TCPIPOps.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"

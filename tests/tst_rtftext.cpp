@@ -1,7 +1,7 @@
 // The shared RTF converter: round trip through the writer and the reader,
 // an independent reader (unrtf) opening what we write, and files from other
 // writers, broken ones included.
-#include "link/common/RtfText.h"
+#include "platform/richtext/RtfText.h"
 #include "tests/support/textruns.h"
 
 #include <QFile>

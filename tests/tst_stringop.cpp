@@ -2,7 +2,7 @@
 // user's locale itself; CTest runs this program once more under a German C
 // library locale.
 #include "link/common/StringOp.h"
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 

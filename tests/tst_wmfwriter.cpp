@@ -1,8 +1,8 @@
 // Graph pictures as Windows metafiles: the file's own structure, and an
 // independent reader (libwmf's wmf2svg) opening what the writer and the
 // trace graph produce.
-#include "frontpanel/CWGraph.h"
-#include "frontpanel/WmfWriter.h"
+#include "platform/graph/CWGraph.h"
+#include "platform/graph/WmfWriter.h"
 
 #include <QFile>
 #include <QProcess>

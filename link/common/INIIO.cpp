@@ -1,8 +1,8 @@
 #include "link/common/INIIO.h"
 
-#include "link/common/ProfileFile.h"
+#include "platform/store/ProfileFile.h"
 #include "link/common/StringOp.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 namespace INIIO {
 namespace {

@@ -6,7 +6,7 @@
 //
 // Numbers are written in the standard decimal text without its blank
 // ("2.8", "-325", ".5", "1E-05"): "." in every locale.
-#include "link/common/TaggedValue.h"
+#include "platform/runtime/TaggedValue.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "link/common/Numeric.h"
 
 #include "link/common/StringOp.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "link/common/RS232Ops.h"
 
-#include "link/common/TaggedValue.h"
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/TaggedValue.h"
+#include "platform/runtime/VbRuntime.h"
 #include "link/common/cRegistry.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"

@@ -1,6 +1,6 @@
 #include "link/common/StringOp.h"
 
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 namespace StringOp {
 

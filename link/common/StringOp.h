@@ -4,7 +4,7 @@
 // ParseDouble, the reader of typed numbers that takes "," or "." as the
 // decimal mark in every locale. Stateless; none of them fails: a text that
 // is no number reads as 0.
-#include "link/common/TaggedValue.h"
+#include "platform/runtime/TaggedValue.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "link/common/TCPIPOps.h"
 
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/socketcontrol.h"
 

@@ -1,6 +1,6 @@
 #include "link/common/cRegistry.h"
 
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/registrystore.h"
 
 #include <QCoreApplication>
@@ -222,7 +222,7 @@ void cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sCl
         path.prepend(QLatin1Char('"'));
     if (!path.endsWith(QLatin1Char('"')))
         path.append(QLatin1Char('"'));
-    const auto command = [&](const char* option) {
+    const auto command = [&](const char* option) -> QString {
         return path + QLatin1Char(' ') + QLatin1String(option) + QStringLiteral("\"%1\"");
     };
     const auto orDefault = [](const QString& text, const QString& fallback) {

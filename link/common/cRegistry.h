@@ -9,7 +9,7 @@
 // and the source "<program file base name>.cRegistry"; a failed read is no
 // error (Value gives Default, KeyExists false, the enumerations true with
 // what they found). GUI thread only.
-#include "link/common/TaggedValue.h"
+#include "platform/runtime/TaggedValue.h"
 #include "platform/apperror.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // Format with digit patterns, worked on decimal digits rather than on the
 // double itself, so that a value rounds as the user sees it written.
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 #include <QLocale>
 #include <QRegularExpression>

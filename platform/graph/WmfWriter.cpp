@@ -1,6 +1,6 @@
-#include "frontpanel/WmfWriter.h"
+#include "platform/graph/WmfWriter.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 #include <QtEndian>
 #include <algorithm>

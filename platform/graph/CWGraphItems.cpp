@@ -1,4 +1,4 @@
-#include "frontpanel/CWGraphItems.h"
+#include "platform/graph/CWGraphItems.h"
 
 #include "platform/bgrcolor.h"
 

@@ -1,4 +1,4 @@
-#include "frontpanel/Graph3DModel.h"
+#include "platform/graph/Graph3DModel.h"
 
 #include "platform/apperror.h"
 

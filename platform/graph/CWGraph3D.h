@@ -9,7 +9,7 @@
 // properties also return), CursorChange while the user places the last
 // cursor in marker mode (x row, y x value, z level, then the plot index),
 // and Click once the pick under the mouse is known. GUI thread only.
-#include "frontpanel/Graph3DModel.h"
+#include "platform/graph/Graph3DModel.h"
 
 #include <QWidget>
 #include <memory>

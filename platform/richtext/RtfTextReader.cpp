@@ -1,7 +1,7 @@
 // The reading half of the RTF converter (see RtfText.h).
-#include "link/common/RtfText.h"
+#include "platform/richtext/RtfText.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 #include <QColor>
 #include <QFont>

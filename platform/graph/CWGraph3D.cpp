@@ -1,7 +1,7 @@
-#include "frontpanel/CWGraph3D.h"
+#include "platform/graph/CWGraph3D.h"
 
-#include "frontpanel/Graph3DInputHandler.h"
-#include "frontpanel/Graph3DRenderer.h"
+#include "platform/graph/Graph3DInputHandler.h"
+#include "platform/graph/Graph3DRenderer.h"
 #include "platform/keycodes.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "link/common/RtfText.h"
+#include "platform/richtext/RtfText.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "frontpanel/CWGraph.h"
+#include "platform/graph/CWGraph.h"
 
-#include "frontpanel/WmfPaintDevice.h"
+#include "platform/graph/WmfPaintDevice.h"
 #include "platform/keycodes.h"
 
 #include "platform/apperror.h"

@@ -1,6 +1,6 @@
-#include "frontpanel/Graph3DInputHandler.h"
+#include "platform/graph/Graph3DInputHandler.h"
 
-#include "frontpanel/CWGraph3D.h"
+#include "platform/graph/CWGraph3D.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

@@ -7,7 +7,7 @@
 // Track modes: 1 and 2 let the user drag visible, enabled cursors; 7 lets
 // the user drag a zoom rectangle. Events are raised for user actions only:
 // nothing set from code raises CursorChange.
-#include "frontpanel/CWGraphItems.h"
+#include "platform/graph/CWGraphItems.h"
 
 #include <qcustomplot.h>
 

@@ -3,7 +3,7 @@
 // lines, polygons, rectangles, paths (as polygons) and text, with their pens,
 // brushes and fonts; pictures and clipping are left out. One pixel is one
 // metafile unit (1/96 inch). GUI thread only.
-#include "frontpanel/WmfWriter.h"
+#include "platform/graph/WmfWriter.h"
 
 #include <QPaintDevice>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "link/common/ProfileFile.h"
+#include "platform/store/ProfileFile.h"
 
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 #include <QFile>
 #include <QSaveFile>

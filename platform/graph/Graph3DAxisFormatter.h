@@ -4,7 +4,7 @@
 // labels of the axis's value pairs where it has any. The graph renders with
 // copies of the formatter, so every setting travels with a copy.
 // GUI thread only.
-#include "frontpanel/Graph3DModel.h"
+#include "platform/graph/Graph3DModel.h"
 
 #include <QtDataVisualization/QValue3DAxisFormatter>
 

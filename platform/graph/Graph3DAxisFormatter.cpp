@@ -1,4 +1,4 @@
-#include "frontpanel/Graph3DAxisFormatter.h"
+#include "platform/graph/Graph3DAxisFormatter.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "frontpanel/Graph3DRenderer.h"
+#include "platform/graph/Graph3DRenderer.h"
 
-#include "frontpanel/CWGraph3D.h"
-#include "frontpanel/Graph3DAxisFormatter.h"
-#include "frontpanel/Graph3DInputHandler.h"
+#include "platform/graph/CWGraph3D.h"
+#include "platform/graph/Graph3DAxisFormatter.h"
+#include "platform/graph/Graph3DInputHandler.h"
 
 #include <QKeyEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "frontpanel/WmfPaintDevice.h"
+#include "platform/graph/WmfPaintDevice.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "link/common/TextCodec1252.h"
+#include "platform/runtime/TextCodec1252.h"
 
 namespace TextCodec1252 {
 

@@ -1,6 +1,6 @@
-#include "link/common/TaggedValue.h"
+#include "platform/runtime/TaggedValue.h"
 
-#include "link/common/VbRuntime.h"
+#include "platform/runtime/VbRuntime.h"
 
 #include <type_traits>
 
