@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a layer above its own. Layers, from
+# the bottom: platform/, link/common/, services/, link/, then the windows
+# (frontpanel/, menus/, automation/). Echobench sits on link/common/,
+# services/ and platform/ only.
+set -uo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+# folder | pattern of the include paths it may not use
+rules=(
+  'platform|^(link|services|frontpanel|menus|automation|echobench|tests|bench)/'
+  'link/common|^(link/[^c]|link/c[^o]|services|frontpanel|menus|automation|echobench|tests|bench)/?'
+  'services|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|echobench|tests|bench)/?'
+  'link|^(frontpanel|menus|automation|echobench|tests|bench)/'
+  'echobench|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|tests|bench)/?'
+)
+
+status=0
+for rule in "${rules[@]}"; do
+  folder=${rule%%|*}
+  forbidden=${rule#*|}
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    # link/common is its own layer, checked by its own rule.
+    if [ "$folder" = link ] && [[ $file == link/common/* ]]; then continue; fi
+    path=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
+    if [[ $path =~ $forbidden ]]; then
+      echo "layer violation: $file includes $path"
+      status=1
+    fi
+  done < <(grep -rHE '^\s*#\s*include "' --include='*.h' --include='*.cpp' "$folder" 2>/dev/null)
+done
+[ $status -eq 0 ] && echo "layers: no include points upwards"
+exit $status
