@@ -14,13 +14,8 @@
 #include <cmath>
 
 namespace RtfText {
-namespace {
 
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-
-QByteArray number(qint64 n) { return QByteArray::number(n); }
-
-void appendEscaped(QByteArray& out, const QString& text)
+void AppendEscaped(QByteArray& out, const QString& text)
 {
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
@@ -43,10 +38,16 @@ void appendEscaped(QByteArray& out, const QString& text)
         } else {
             // RTF's \u takes a signed 16-bit number; "?" is the fallback
             // character that readers without Unicode show.
-            out += "\\u" + number(qint16(c)) + '?';
+            out += "\\u" + QByteArray::number(qint16(c)) + '?';
         }
     }
 }
+
+namespace {
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+QByteArray number(qint64 n) { return QByteArray::number(n); }
 
 struct RunFormat {
     bool bold = false;
@@ -104,7 +105,7 @@ void appendRun(QByteArray& body, const RunFormat& f, const QString& text)
     if (f.halfPoints > 0)
         body += "\\fs" + number(f.halfPoints);
     body += ' ';
-    appendEscaped(body, text);
+    AppendEscaped(body, text);
     body += '}';
 }
 
@@ -135,7 +136,7 @@ QByteArray FromDocument(const QTextDocument& doc, int from, int to)
     }
     const QString family = doc.defaultFont().family();
     QByteArray fontName;
-    appendEscaped(fontName, family.isEmpty() ? QStringLiteral("Sans") : family);
+    AppendEscaped(fontName, family.isEmpty() ? QStringLiteral("Sans") : family);
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil " + fontName + ";}}" + kLineEnd;
     out += writer.colorTable() + kLineEnd;
     out += "\\uc1\\pard\\f0 " + body + '}' + kLineEnd;

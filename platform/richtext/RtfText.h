@@ -26,6 +26,11 @@ namespace RtfText {
 // as RTF.
 QByteArray FromDocument(const QTextDocument& doc, int from = 0, int to = -1);
 
+// Appends text as RTF text: backslash and braces escaped, tabs and line
+// separators as control words, control characters as \'hh and every
+// character above 0x7F as \uN with a "?" fallback.
+void AppendEscaped(QByteArray& out, const QString& text);
+
 // True when the bytes start like an RTF file ("{\rtf").
 bool IsRtf(const QByteArray& bytes);
 
