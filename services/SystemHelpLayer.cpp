@@ -20,8 +20,8 @@ constexpr int kConnectionCheckMs = 3000;
 ProcessStarter ProcessStarter::system()
 {
     ProcessStarter s;
-    s.start = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
+    s.start = [](const QString& program, const QStringList& arguments, qint64* pid) {
+        return QProcess::startDetached(program, arguments, QString(), pid);
     };
     s.findExecutable = [](const QString& name) { return QStandardPaths::findExecutable(name); };
     return s;
@@ -48,7 +48,7 @@ qint64 SystemHelpLayer::htmlHelp(QWidget*, const QString& source, qint32 command
     const QString viewer = m_starter.findExecutable(QStringLiteral("xchm"));
     if (viewer.isEmpty())
         return 0;
-    return m_starter.start(viewer, arguments) ? 1 : 0;
+    return m_starter.start(viewer, arguments, nullptr) ? 1 : 0;
 }
 
 qint32 SystemHelpLayer::winHelp(QWidget*, const QString&, qint32, qint32)
@@ -86,7 +86,7 @@ void SystemHelpLayer::shellOpen(const QString& page)
 {
     const QString opener = m_starter.findExecutable(QStringLiteral("xdg-open"));
     if (!opener.isEmpty())
-        m_starter.start(opener, {page});
+        m_starter.start(opener, {page}, nullptr);
 }
 
 QString SystemHelpLayer::privateFolder()

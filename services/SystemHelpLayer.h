@@ -12,7 +12,8 @@
 // Starts programs; tests replace it to record the exact command lines.
 struct ProcessStarter {
     // Starts the program without waiting for it; false when it did not start.
-    std::function<bool(const QString& program, const QStringList& arguments)> start;
+    // The process id goes to pid when it is given.
+    std::function<bool(const QString& program, const QStringList& arguments, qint64* pid)> start;
     // The full path of an executable on the search path, empty when missing.
     std::function<QString(const QString& name)> findExecutable;
 

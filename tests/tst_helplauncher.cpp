@@ -7,6 +7,7 @@
 #include "services/SystemHelpLayer.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordinghelplayer.h"
+#include "tests/support/recordingstarter.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -17,34 +18,9 @@
 #include <QTest>
 
 using testsupport::RecordingHelpLayer;
+using testsupport::RecordingStarter;
 
 namespace {
-
-struct StartedProcess {
-    QString program;
-    QStringList arguments;
-};
-
-// A process starter that records instead of starting; the lookup finds only
-// the programs it is told about.
-struct RecordingStarter {
-    QList<StartedProcess> started;
-    QStringList installed{QStringLiteral("xchm"), QStringLiteral("xdg-open")};
-    bool startSucceeds = true;
-
-    ProcessStarter starter()
-    {
-        ProcessStarter s;
-        s.start = [this](const QString& program, const QStringList& arguments) {
-            started.append({program, arguments});
-            return startSucceeds;
-        };
-        s.findExecutable = [this](const QString& name) {
-            return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
-        };
-        return s;
-    }
-};
 
 // The target of a redirect page: the text between document.location=" and ";.
 QString pageTarget(const QString& path)
@@ -211,7 +187,7 @@ private Q_SLOTS:
         // The real starter with a program that does not exist: no shell
         // could rescue the command, and the call returns at once.
         ProcessStarter s = ProcessStarter::system();
-        QCOMPARE(s.start(QStringLiteral("/nonexistent/xchm"), {QStringLiteral("a;b")}), false);
+        QCOMPARE(s.start(QStringLiteral("/nonexistent/xchm"), {QStringLiteral("a;b")}, nullptr), false);
         QCOMPARE(s.findExecutable(QStringLiteral("no-such-viewer-xyz")), QString());
     }
 
