@@ -1,6 +1,7 @@
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/DisplayText.h"
+#include "echobench/EchobenchAbout.h"
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
 #include "platform/runtime/TextCodec1252.h"
@@ -184,8 +185,6 @@ void EchobenchMain::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     HelpHelp = help->addAction(QStringLiteral("Help"));
     HelpAbout = help->addAction(QStringLiteral("About"));
-    // The about dialog is not part of this program yet.
-    HelpAbout->setEnabled(false);
 }
 
 void EchobenchMain::connectHandlers()
@@ -204,6 +203,7 @@ void EchobenchMain::connectHandlers()
     connect(FileLoad, &QAction::triggered, this, &EchobenchMain::LoadLog);
     connect(FileExit, &QAction::triggered, this, &EchobenchMain::FileExit_Click);
     connect(HelpHelp, &QAction::triggered, this, &EchobenchMain::HelpHelp_Click);
+    connect(HelpAbout, &QAction::triggered, this, &EchobenchMain::HelpAbout_Click);
     connect(Command1, &QPushButton::clicked, this, &EchobenchMain::Command1_Click);
     connect(UtilitySetDevice, &QAction::triggered, this, &EchobenchMain::UtilitySetDevice_Click);
     connect(cmdDial, &QPushButton::clicked, this, &EchobenchMain::cmdDial_Click);
@@ -374,6 +374,8 @@ void EchobenchMain::HelpHelp_Click()
     qint32 command = RoboHelp_CSH::HH_HELP_CONTEXT;
     launcher.RH_ShowHelp(this, HelpFile::EchobenchHelpFile(), command, HelpContextIds::EchobenchHelpMenu);
 }
+
+void EchobenchMain::HelpAbout_Click() { showEchobenchAbout(); }
 
 void EchobenchMain::Command1_Click()
 {

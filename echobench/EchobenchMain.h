@@ -62,6 +62,7 @@ public:
     void ResetCaption();
     void FileExit_Click();
     void HelpHelp_Click();
+    void HelpAbout_Click();
     void Command1_Click();
     void UtilitySetDevice_Click();
     QStringList ReadCommunicationDevices();

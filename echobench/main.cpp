@@ -3,6 +3,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/serialportmap.h"
+#include "services/SupportInfo.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     platform::setDefaultMessageBoxTitle(QStringLiteral("Echobench"));
     // Its COM numbers come from its own per-user store.
     platform::setSerialPortMapApplication(QStringLiteral("Echobench"));
+    SupportInfo::SetSettingsApplication(QStringLiteral("Echobench"));
+    SupportInfo::SetSupportMailAddress(QString::fromUtf16(SupportInfo::EchobenchSupportMail));
     echobench::EchobenchMain window;
     window.show();
     return QApplication::exec();

@@ -384,5 +384,4 @@ void ControllerForm::buildMenus()
     Help->setObjectName(QStringLiteral("Help"));
     HelpHelp = action(Help, "HelpHelp", QStringLiteral("Help"));
     About = action(Help, "About", QStringLiteral("About"));
-    About->setEnabled(false);
 }

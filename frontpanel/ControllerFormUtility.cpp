@@ -2,6 +2,7 @@
 // Disconnect and the remote/local toggle.
 #include "automation/SpecialMeasForm.h"
 #include "frontpanel/ControllerForm.h"
+#include "frontpanel/PanelcastAbout.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"
 #include "link/KVXBas.h"
@@ -36,10 +37,7 @@ void ControllerForm::ShowHelpTopic(qint32 contextId) { openHelp(this, contextId)
 
 void ControllerForm::HelpHelp_Click() { openHelp(nullptr, HelpContextIds::FrontPanelHelpMenu); }
 
-void ControllerForm::About_Click()
-{
-    // The about window is not part of this build; its menu entry is disabled.
-}
+void ControllerForm::About_Click() { PanelcastAbout::showAbout(); }
 
 void ControllerForm::cmdSpecial_Click()
 {

@@ -46,6 +46,13 @@ QString commandLineUpper()
     return commandWordsOf(QCoreApplication::arguments());
 }
 
+QString commandLine()
+{
+    if (argsOverride())
+        return argsOverride()->join(QLatin1Char(' '));
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
 QString commandWordsOf(const QStringList& argv)
 {
     // The program's own path stays out: an install folder named "...server..."

@@ -20,6 +20,9 @@ void restoreProgramVersion();
 // The command line without the program's path, words joined by blanks and
 // upper-cased, as the start-up searches it.
 QString commandLineUpper();
+// The command line without the program's path, words joined by blanks, as
+// given (the about dialog reads its "CVI" fields from it).
+QString commandLine();
 // The same from a full argument list whose first entry is the program.
 QString commandWordsOf(const QStringList& argv);
 // Replaces the arguments (without the program path); restoreCommandLine

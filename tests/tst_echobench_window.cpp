@@ -85,7 +85,7 @@ private Q_SLOTS:
             QVERIFY(!shown(hidden));
         QVERIFY(w.ConnectionComm->isEnabled() && w.ConnectionTCPIP->isEnabled() && w.UtilitySetDevice->isEnabled());
         QVERIFY(!w.ConnectionDisconnect->isEnabled());
-        QVERIFY(!w.HelpAbout->isEnabled());
+        QVERIFY(w.HelpAbout->isEnabled());
         QVERIFY(!w.isConnected);
         const std::pair<QWidget*, const char*> toolTips[] = {
             {w.cmdCom, "Connection to a com port"},      {w.cmdTCP, "TCP/IP Connection"},

@@ -137,7 +137,7 @@ private Q_SLOTS:
         row("UtilityServer", "Start as Server...", false, false);
         row("UtilityStartup", "Run on Startup");
         row("HelpHelp", "Help");
-        row("About", "About", false, false);
+        row("About", "About");
         row("ImmConnect", "Direct Connect", true);
         row("OnOffButton", "L");
         row("cmdZoom", "Zoom");
