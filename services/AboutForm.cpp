@@ -4,6 +4,7 @@
 #include "link/common/StringOp.h"
 #include "platform/forminstance.h"
 #include "platform/formregistry.h"
+#include "platform/runtime/VbRuntime.h"
 #include "services/AboutReport.h"
 #include "services/RTFGen.h"
 #include "services/SupportInfo.h"
@@ -38,17 +39,6 @@ AboutSystem& systemSlot()
 
 // Twips to logical pixels.
 int tw(int twips) { return twips / 15; }
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, const QFont& font,
               Qt::Alignment align = Qt::AlignHCenter | Qt::AlignTop)
@@ -212,12 +202,12 @@ QStringList AboutForm::CviFields(const QString& commandLine)
     // The word, a blank and the opening quote go, and the closing quote.
     QString body = commandLine.mid(5);
     body.chop(1);
-    body = trimBlanks(body);
+    body = vb::Trim(body);
     if (body.isEmpty())
         return {};
     QStringList fields = body.split(QStringLiteral("\",\""));
     for (QString& f : fields)
-        f = trimBlanks(f);
+        f = vb::Trim(f);
     return fields;
 }
 
@@ -280,7 +270,7 @@ void AboutForm::Form_Load()
     // An empty text has no parts (splitting it would give one empty line).
     const QStringList parts = os.isEmpty() ? QStringList() : os.split(u',');
     for (const QString& part : parts)
-        RTFGen::AddRTFText(SysInfoValue, SystemInfoRTF, QString(20, u' ') + trimBlanks(part), true, false, false, false,
+        RTFGen::AddRTFText(SysInfoValue, SystemInfoRTF, QString(20, u' ') + vb::Trim(part), true, false, false, false,
                            0, 0, RTFGen::NoHighlight, true);
     SS += AboutReport::SupportRow(QStringLiteral("Operating system:"), os);
     for (const InfoRow& r : AboutReport::SystemRows(places, sys.isAdmin()))

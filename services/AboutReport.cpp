@@ -2,6 +2,7 @@
 
 #include "link/common/StringOp.h"
 #include "platform/registrystore.h"
+#include "platform/runtime/VbRuntime.h"
 #include "services/RegAccess.h"
 #include "services/VersionInfo.h"
 
@@ -19,17 +20,6 @@ using VersionInfo::FileVersionRecord;
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString pad(const QString& text, int width) { return StringOp::PadString(text, width, 0, QStringLiteral(" ")); }
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 QString regText(quint32 root, const QString& key, const QString& name)
 {
@@ -274,7 +264,7 @@ QString SupportLine(const InfoRow& r)
 {
     switch (r.kind) {
     case InfoRow::Header:
-        return QStringLiteral("***") + trimBlanks(pad(r.label, 22) + r.value).toUpper() + QStringLiteral("***") + kCrLf;
+        return QStringLiteral("***") + vb::Trim(pad(r.label, 22) + r.value).toUpper() + QStringLiteral("***") + kCrLf;
     case InfoRow::Blank:
         return QString(22, u' ') + kCrLf;
     case InfoRow::Row:

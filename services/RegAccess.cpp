@@ -19,17 +19,6 @@ qint32& lastResult()
     return code;
 }
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 QString textOf(const QByteArray& data)
 {
     // The store keeps the bytes as written: a text without its NUL is still
@@ -107,7 +96,7 @@ void RegWriteValue(quint32 root, const QString& subKey, const QString& name, con
         data.resize(4);
         qToLittleEndian<qint32>(*rounded, data.data());
     } else {
-        data = reg::textData(trimBlanks(value.toString()));
+        data = reg::textData(vb::Trim(value.toString()));
     }
     if (!reg::createKey(root, subKey)) {
         lastResult() = kAccessDenied;
