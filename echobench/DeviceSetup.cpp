@@ -7,10 +7,10 @@
 #include "platform/messagebox.h"
 #include "platform/apperror.h"
 #include "platform/serialcontrol.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 
 namespace echobench {
 namespace {
@@ -48,8 +48,7 @@ void closeQuietly(platform::SerialControl& port)
 QByteArray waitForOk(platform::SerialControl& port, int limitMs, bool& portLossShown)
 {
     QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
+    platform::StopWatch clock;
     while (true) {
         if (port.PortOpen()) {
             try {
@@ -62,7 +61,7 @@ QByteArray waitForOk(platform::SerialControl& port, int limitMs, bool& portLossS
             portLossShown = true;
             platform::showMessageBox(QStringLiteral("Port is not open!"), platform::MsgIcon::Critical);
         }
-        if (reply.contains("OK") || clock.elapsed() > limitMs)
+        if (reply.contains("OK") || clock.Elapsed() > limitMs)
             return reply;
         platform::sleepMs(kPollSliceMs);
     }

@@ -3,9 +3,8 @@
 #include "platform/messagebox.h"
 #include "platform/apperror.h"
 #include "platform/serialcontrol.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
-
-#include <QElapsedTimer>
 
 namespace echobench::RS232Ops {
 namespace {
@@ -33,8 +32,7 @@ QByteArray ReadComPort(platform::SerialControl& port)
 QByteArray WaitForModemResponse(platform::SerialControl& port)
 {
     QByteArray collected;
-    QElapsedTimer clock;
-    clock.start();
+    platform::StopWatch clock;
     while (true) {
         if (port.PortOpen()) {
             try {
@@ -43,7 +41,7 @@ QByteArray WaitForModemResponse(platform::SerialControl& port)
                 // The port went away under the wait; it is silent from now on.
             }
         }
-        if (collected.contains('\r') || clock.elapsed() > kModemAnswerLimitMs)
+        if (collected.contains('\r') || clock.Elapsed() > kModemAnswerLimitMs)
             break;
         platform::pumpEventsFor(kModemPollSliceMs);
     }

@@ -1,12 +1,16 @@
 #include "platform/timerlib.h"
 
+#include "platform/clock.h"
+
 #include <limits>
 
 namespace platform {
 
+void StopWatch::Reset() { m_startMs = clock().nowMs(); }
+
 qint32 StopWatch::Elapsed() const
 {
-    const qint64 ms = m_clock.elapsed();
+    const qint64 ms = clock().nowMs() - m_startMs;
     return ms > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
                                                    : static_cast<qint32>(ms);
 }

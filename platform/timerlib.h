@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the timer library: a stopwatch and a periodic timer object.
-// Milliseconds throughout; GUI thread only.
-#include <QElapsedTimer>
+// Milliseconds throughout; GUI thread only. The stopwatch reads the installed
+// clock (platform/clock.h), real time unless a test installs its own.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -12,13 +12,13 @@ namespace platform {
 // midnight still ends on time.
 class StopWatch {
 public:
-    StopWatch() { m_clock.start(); }
-    void Reset() { m_clock.restart(); }
+    StopWatch() { Reset(); }
+    void Reset();
     // Whole milliseconds since the last reset, clamped to the 32-bit range.
     qint32 Elapsed() const;
 
 private:
-    QElapsedTimer m_clock;
+    qint64 m_startMs = 0;
 };
 
 // Periodic timer whose handler runs on the window thread. A tick that arrives

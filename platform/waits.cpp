@@ -1,14 +1,21 @@
 #include "platform/waits.h"
 
+#include "platform/clock.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
+#include <limits>
 
 namespace platform {
 namespace {
 int depth = 0;
+
+// The end of a wait on the installed clock; a negative time never ends.
+qint64 deadlineAfter(int ms)
+{
+    return ms < 0 ? std::numeric_limits<qint64>::max() : clock().nowMs() + ms;
+}
 
 // Counts a pumping call for as long as it runs.
 class PumpScope {
@@ -25,7 +32,7 @@ int pumpDepth() { return depth; }
 void sleepMs(int ms)
 {
     if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+        clock().sleepMs(ms);
 }
 
 void pumpEvents()
@@ -36,9 +43,11 @@ void pumpEvents()
 
 void waitMs(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        pumpEventsFor(static_cast<int>(deadline.remainingTime()));
+    // Deadlines are on the installed clock; a test clock that runs ahead
+    // ends the wait early, while each slice still blocks in real time.
+    const qint64 end = deadlineAfter(ms);
+    for (qint64 left = ms < 0 ? 1 : ms; left > 0; left = end - clock().nowMs())
+        pumpEventsFor(static_cast<int>(qMin<qint64>(left, std::numeric_limits<int>::max())));
     pumpEvents();
 }
 
@@ -59,11 +68,12 @@ void pumpEventsFor(int maxMs)
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    const qint64 end = deadlineAfter(timeoutMs);
     while (!done()) {
-        if (deadline.hasExpired())
+        const qint64 left = end - clock().nowMs();
+        if (left <= 0)
             return done();
-        pumpEventsFor(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 10)));
+        pumpEventsFor(static_cast<int>(qMin<qint64>(left, 10)));
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Waiting on the window thread. Everything here except sleepMs pumps the
 // event loop, so clicks (Stop, Cancel), socket events and timer ticks run
-// inside a wait. Milliseconds throughout. GUI thread only.
+// inside a wait. Milliseconds throughout, measured on the installed clock
+// (platform/clock.h); each slice that blocks for events blocks in real time.
+// GUI thread only.
 #include <functional>
 
 namespace platform {
