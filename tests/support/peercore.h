@@ -4,10 +4,11 @@
 // (pseudo-terminal or loopback TCP, see peerthread.h) runs a core on its own
 // thread. Cores are called on that thread only, except where a member says
 // it may be called from the test's thread (those take the core's lock).
+#include "platform/clock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <chrono>
 #include <functional>
 
 namespace testsupport {
@@ -20,12 +21,10 @@ struct TimedWrite {
 };
 using Reply = QList<TimedWrite>;
 
-// Milliseconds on a monotonic clock shared by all peers and tests.
-inline qint64 peerNowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+// Milliseconds on the clock shared by all peers, the tests and the code under
+// test: real time, or test time once a test installs the test clock, so a
+// reply's delay runs on the same clock as the time limit that waits for it.
+inline qint64 peerNowMs() { return platform::clock().nowMs(); }
 
 class PeerCore {
 public:

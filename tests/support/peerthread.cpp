@@ -11,8 +11,35 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
+
+namespace {
+std::mutex g_peersLock;
+std::vector<PeerThread*> g_peers;
+}  // namespace
+
+bool allPeersIdle(qint64& due)
+{
+    std::lock_guard<std::mutex> l(g_peersLock);
+    due = -1;
+    for (const PeerThread* peer : g_peers) {
+        qint64 next = -1;
+        if (!peer->idle(next))
+            return false;
+        if (next >= 0 && (due < 0 || next < due))
+            due = next;
+    }
+    return true;
+}
+
+void wakeAllPeers()
+{
+    std::lock_guard<std::mutex> l(g_peersLock);
+    for (PeerThread* peer : g_peers)
+        peer->wakeUp();
+}
 
 PeerThread::PeerThread(PeerCore& core) : m_core(core)
 {
@@ -21,6 +48,8 @@ PeerThread::PeerThread(PeerCore& core) : m_core(core)
         const quint64 one = 1;
         [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
     });
+    std::lock_guard<std::mutex> l(g_peersLock);
+    g_peers.push_back(this);
 }
 
 PeerThread::~PeerThread()
@@ -38,11 +67,45 @@ void PeerThread::startThread()
 
 void PeerThread::stop()
 {
+    {
+        std::lock_guard<std::mutex> l(g_peersLock);
+        std::erase(g_peers, this);
+    }
     m_stop = true;
     const quint64 one = 1;
     [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void PeerThread::wakeUp()
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
+}
+
+bool PeerThread::idle(qint64& due) const
+{
+    due = m_nextDue.load();
+    if (m_busy.load() || (due >= 0 && due <= peerNowMs()))
+        return false;
+    // Bytes the program has sent are read before the clock may move on.
+    const int fd = m_watched.load();
+    if (fd < 0)
+        return true;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0 || !(p.revents & POLLIN);
+}
+
+int PeerThread::pollFor(pollfd* fds, int count, bool timed)
+{
+    const int timeout = timed ? pollTimeoutMs() : -1;
+    m_nextDue = timed ? nextDueMs() : -1;
+    m_watched = fds[0].fd;
+    m_busy = false;
+    const int r = ::poll(fds, nfds_t(count), timeout);
+    m_busy = true;
+    return r;
 }
 
 void PeerThread::drainWake()
@@ -70,7 +133,7 @@ void PeerThread::runTimer()
         schedule(m_core.onTimer());
 }
 
-int PeerThread::pollTimeoutMs() const
+qint64 PeerThread::nextDueMs() const
 {
     qint64 next = -1;
     if (!m_out.empty())
@@ -78,6 +141,12 @@ int PeerThread::pollTimeoutMs() const
     const qint64 timer = m_core.nextTimerMs();
     if (timer >= 0 && (next < 0 || timer < next))
         next = timer;
+    return next;
+}
+
+int PeerThread::pollTimeoutMs() const
+{
+    const qint64 next = nextDueMs();
     if (next < 0)
         return -1;
     return int(qBound<qint64>(qint64(0), next - peerNowMs(), qint64(60000)));
@@ -120,7 +189,7 @@ void PtyPeer::run()
     char buf[4096];
     while (!m_stop) {
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        const int r = ::poll(fds, 2, pollTimeoutMs());
+        const int r = pollFor(fds, 2, true);
         if (m_stop)
             break;
         if (r > 0 && (fds[1].revents & POLLIN))
@@ -188,7 +257,7 @@ void TcpPeer::run()
     while (!m_stop) {
         const int watched = m_client >= 0 ? m_client : m_listen;
         pollfd fds[2] = {{watched, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        const int r = ::poll(fds, 2, m_client >= 0 ? pollTimeoutMs() : -1);
+        const int r = pollFor(fds, 2, m_client >= 0);
         if (m_stop)
             break;
         if (r > 0 && (fds[1].revents & POLLIN))

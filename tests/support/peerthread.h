@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+struct pollfd;
+
 namespace testsupport {
 
 class PtyPair;
@@ -23,6 +25,13 @@ public:
     PeerThread& operator=(const PeerThread&) = delete;
     // Ends the thread; called by the destructor.
     void stop();
+
+    // For the test clock, from any thread: true when the peer is waiting
+    // with nothing to read and no write or timer due; due gets the time of
+    // its next write or timer (peerNowMs(), -1: none).
+    bool idle(qint64& due) const;
+    // Makes the thread look at the clock again (after it jumped).
+    void wakeUp();
 
 protected:
     explicit PeerThread(PeerCore& core);
@@ -36,7 +45,12 @@ protected:
     void schedule(const Reply& reply);
     // Writes every due write; false when the descriptor failed.
     bool flushDue(int fd);
+    // The next write or timer due (peerNowMs(), -1: none).
+    qint64 nextDueMs() const;
     int pollTimeoutMs() const;
+    // poll() on fds, watching fds[0] for idle(); the time-out comes from the
+    // writes and timer due.
+    int pollFor(pollfd* fds, int count, bool timed);
     void drainWake();
     void runTimer();
 
@@ -47,7 +61,16 @@ protected:
 
 private:
     std::thread m_thread;
+    std::atomic<bool> m_busy{true};
+    std::atomic<qint64> m_nextDue{-1};
+    std::atomic<int> m_watched{-1};
 };
+
+// Every running transport is idle (see PeerThread::idle); due gets the
+// earliest next write or timer of them all (-1: none).
+bool allPeersIdle(qint64& due);
+// Wakes every running transport.
+void wakeAllPeers();
 
 class PtyPeer : public PeerThread {
 public:
