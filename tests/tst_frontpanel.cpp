@@ -23,6 +23,7 @@
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordinghelplayer.h"
+#include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     {
         platform::setFormsNowSource([] { return kNow; });
         ProgramInfo::setProgramVersion({1, 2, 3});
+        testsupport::TestClock::install();
     }
     void cleanupTestCase()
     {
@@ -391,8 +393,10 @@ private Q_SLOTS:
             QCOMPARE(f.OnOffButton->text(), QStringLiteral("L"));
             QCOMPARE(inst.lines(), (QList<QByteArray>{"cmd", "LOCAL", "cmd", "REMOTE"}));
         }
-        // With no link the exchange fails; the caption changes all the same.
+        // With no link the exchange fails (after the 16 s answer time-out,
+        // in test time); the caption changes all the same.
         rec.setAllowUnscripted(true);
+        testsupport::FastForward ff;
         ControllerForm& f = controllerForm();
         f.ConnectionState = ControllerForm::TCPCON;
         f.OnOffButton->click();

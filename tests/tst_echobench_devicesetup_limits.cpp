@@ -1,10 +1,14 @@
 // Echobench's device set-up paths that wait out the reply limits (15 s, and
-// 20 s for "AT+CGATT") over a real pseudo-terminal with the scripted modem.
+// 20 s for "AT+CGATT") over a real pseudo-terminal with the scripted modem,
+// in test time; tst_echobench_devicesetup_limits_slow runs one in real time.
+#include "platform/timerlib.h"
 #include "tests/support/devicesetupbench.h"
+#include "tests/support/testclock.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using Bench = testsupport::DeviceSetupBench;
@@ -25,24 +29,25 @@ const QByteArray kSettings = "[DEVICES]\r\n"
 
 }  // namespace
 
-class TstEchobenchDeviceSetupSlow : public QObject {
+class TstEchobenchDeviceSetupLimits : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { testsupport::TestClock::install(); }
     void errorReplyWaitsOutTheLimitAndShowsTheCode();
     void lostPortIsReportedOnceThenFails();
     void attachCommandGetsTwentySeconds();
 };
 
-void TstEchobenchDeviceSetupSlow::errorReplyWaitsOutTheLimitAndShowsTheCode()
+void TstEchobenchDeviceSetupLimits::errorReplyWaitsOutTheLimitAndShowsTheCode()
 {
     Bench b(kSettings);
     b.modem.addRule({"AT+CGDCONT", true, true, 0, "ERROR", std::nullopt});
     b.start();
     b.boxes.answer(platform::MsgAnswer::OK);
-    QElapsedTimer clock;
-    clock.start();
+    testsupport::FastForward ff;
+    platform::StopWatch clock;
     b.run(QStringLiteral("GSM"));
-    QVERIFY(clock.elapsed() >= 15000);
+    QVERIFY(clock.Elapsed() >= 15000);
     QCOMPARE(b.boxes.texts(),
              QStringList{QStringLiteral("No device found at this port!\r\nCODE:\r\n\r\nERROR\r\n")});
     QCOMPARE(b.boxes.boxes().first().icon, platform::MsgIcon::Critical);
@@ -51,19 +56,23 @@ void TstEchobenchDeviceSetupSlow::errorReplyWaitsOutTheLimitAndShowsTheCode()
     QVERIFY(!b.form.isVisible());
 }
 
-void TstEchobenchDeviceSetupSlow::lostPortIsReportedOnceThenFails()
+void TstEchobenchDeviceSetupLimits::lostPortIsReportedOnceThenFails()
 {
     Bench b(kSettings);
     b.modem.addRule({"ATZ", false, true, 0, QByteArray(), std::nullopt});
     b.start();
-    // The set-up blocks this thread, so the far end goes away from another.
-    std::thread cutter([&b] {
+    // The set-up blocks this thread, so the far end goes away from another;
+    // the clock runs ahead only once it has gone.
+    std::atomic<bool> cut{false};
+    std::thread cutter([&b, &cut] {
         for (int i = 0; i < 5000 && !b.modem.received().contains("ATZ\r"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         b.peer.reset();
         b.com.pty().closeMaster();
+        cut = true;
     });
+    testsupport::FastForward ff([&cut] { return cut.load(); });
     b.boxes.answer(platform::MsgAnswer::OK);
     b.boxes.answer(platform::MsgAnswer::OK);
     b.run(QStringLiteral("GSM"));
@@ -74,16 +83,17 @@ void TstEchobenchDeviceSetupSlow::lostPortIsReportedOnceThenFails()
     QVERIFY(!b.port.PortOpen());
 }
 
-void TstEchobenchDeviceSetupSlow::attachCommandGetsTwentySeconds()
+void TstEchobenchDeviceSetupLimits::attachCommandGetsTwentySeconds()
 {
     Bench b(kSettings);
     b.modem.addRule({"AT+CGATT", false, true, 17000, "OK", std::nullopt});
     b.start();
     b.boxes.answer(platform::MsgAnswer::OK);
+    testsupport::FastForward ff;
     b.run(QStringLiteral("Attach"));
     QCOMPARE(b.boxes.texts(), QStringList{QStringLiteral("Device configured.")});
     QCOMPARE(b.modem.received(), QByteArray("AT+CGATT\r"));
 }
 
-QTEST_MAIN(TstEchobenchDeviceSetupSlow)
-#include "tst_echobench_devicesetup_slow.moc"
+QTEST_MAIN(TstEchobenchDeviceSetupLimits)
+#include "tst_echobench_devicesetup_limits.moc"

@@ -1,4 +1,5 @@
-// Answer time-outs of the protocol exchanges (real time: 9 and 16 s waits).
+// Answer time-outs of the protocol exchanges (9 and 16 s waits), in test
+// time; tst_kvxbas_timeouts_slow runs some of them in real time.
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
@@ -6,6 +7,7 @@
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/scriptedpeer.h"
+#include "tests/support/testclock.h"
 
 #include <QTest>
 
@@ -15,12 +17,15 @@ using Step = ScriptedPeer::Step;
 class TstKvxBasTimeouts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { TestClock::install(); }
+
     void secondStatusTimeoutIsFailureAndWarnsOnce()
     {
         ScriptedPeer peer({{"set\r", {{0, "0\r"}}}, {"RBW,3\r", {}}, {"set\r", {}}});
         MessageBoxRecorder rec;
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(false, peer);
+        FastForward ff;
         QVERIFY(!KVXBas::SendSetCommand("RBW,3"));
         QCOMPARE(rec.texts(), QStringList{"No response received!"});
         QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Exclamation);
@@ -52,6 +57,7 @@ private Q_SLOTS:
         controllerForm().isConnected = false;
         controllerForm().ErrorFlag = errorFlag;
         KVX3Variables::Settings.CancelPressed = cancelPressed;
+        FastForward ff;
         QVERIFY(!KVXBas::SendCmdCommand("REMOTE"));
         QCOMPARE(rec.texts(), box ? QStringList{"No KVX3 found at the specified address!"} : QStringList());
         QVERIFY(!link.window().port.PortOpen());
@@ -68,6 +74,7 @@ private Q_SLOTS:
         rec.answer(platform::MsgAnswer::OK);
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(false, peer);
+        FastForward ff;
         QVERIFY(!KVXBas::SendCmdCommandWaitTrigger("WAIT", 1));
         QVERIFY(!KVXBas::SendCmdCommandWaitTrigger("WAIT", 1));
         QCOMPARE(rec.texts(), (QStringList{"External trigger timed out!", "External trigger timed out!"}));
@@ -83,6 +90,7 @@ private Q_SLOTS:
         MessageBoxRecorder rec;
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(true, peer);
+        FastForward ff;
         QString freq = QStringLiteral("old");
         QVERIFY(!KVXBas::SendGetCommand("FREQ", freq));
         QCOMPARE(freq, QStringLiteral("old"));
@@ -96,4 +104,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstKvxBasTimeouts)
-#include "tst_kvxbas_timeouts_slow.moc"
+#include "tst_kvxbas_timeouts.moc"

@@ -1,19 +1,23 @@
-// Binary transfers that end on their time limits (real time: 5 to 45 s).
+// Binary transfers that end on their time limits (5 to 45 s), in test time;
+// tst_kvxbas_trace_limits_slow runs some of them in real time.
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/scriptedpeer.h"
+#include "tests/support/testclock.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace testsupport;
 
-class TstKvxBasTraceSlow : public QObject {
+class TstKvxBasTraceLimits : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { TestClock::install(); }
+
     void blockEndingAtTheLimit_data()
     {
         QTest::addColumn<bool>("tcp");
@@ -35,11 +39,11 @@ private Q_SLOTS:
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(tcp, peer);
         QList<double> values{1, 2, 3};
-        QElapsedTimer t;
-        t.start();
+        FastForward ff;
+        platform::StopWatch t;
         const bool whole = bytes == 1204;
         QCOMPARE(KVXBas::ReadTraceBinary(values, false), whole);
-        QVERIFY(t.elapsed() < 15000);
+        QVERIFY(t.Elapsed() < 15000);
         if (whole) {
             QCOMPARE(values.size(), 301);
             for (int k = 0; k < 301; ++k)
@@ -74,6 +78,7 @@ private Q_SLOTS:
                            {"CTRACEBIN\r", {{0, "0\r" + block}}}});
         MessageBoxRecorder rec;
         KvxLinkFixture link(tcp, peer);
+        FastForward ff;
         std::array<double, 602> values{};
         QVERIFY(KVXBas::ReadCTraceBinary(values));
         for (int k = 0; k < 301; ++k) {
@@ -99,10 +104,10 @@ private Q_SLOTS:
         KvxLinkFixture link(true, peer);
         std::array<double, 602> values{};
         values[1] = 7;
-        QElapsedTimer t;
-        t.start();
+        FastForward ff;
+        platform::StopWatch t;
         QVERIFY(!KVXBas::ReadCTraceBinary(values));
-        QVERIFY(t.elapsed() < 60000);
+        QVERIFY(t.Elapsed() < 60000);
         QCOMPARE(rec.texts(), QStringList{"Error"});
         QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::None);
         QCOMPARE(values[1], 7.0);
@@ -111,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstKvxBasTraceSlow)
-#include "tst_kvxbas_trace_slow.moc"
+QTEST_MAIN(TstKvxBasTraceLimits)
+#include "tst_kvxbas_trace_limits.moc"
