@@ -717,6 +717,34 @@ private Q_SLOTS:
         const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
                              + QStringLiteral("/frontpanel-screenshot.png");
         QVERIFY(f.grab().save(path));
+        // The trace is drawn where its values put it: at the peak's column,
+        // a pixel of the trace's colour at the peak's height.
+        CWGraph& g = *f.CWGraph1;
+        const QImage shot = g.grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const int peakX = int(g.graph(0)->keyAxis()->coordToPixel(1000.0e6) * ratio);
+        const int peakY = int(g.graph(0)->valueAxis()->coordToPixel(trace[150]) * ratio);
+        const QRect plot(g.axisRect()->rect().topLeft() * ratio, g.axisRect()->rect().size() * ratio);
+        QVERIFY(plot.contains(peakX, peakY));
+        QCOMPARE(g.graph(0)->pen().color(), QColor(255, 230, 0));
+        auto yellow = [](const QColor& c) { return c.red() > 150 && c.green() > 120 && c.blue() < 100; };
+        auto traceNear = [&](int x, int y) {
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -4; dy <= 4; ++dy)
+                    if (shot.rect().contains(x + dx, y + dy) && yellow(shot.pixelColor(x + dx, y + dy)))
+                        return true;
+            return false;
+        };
+        QVERIFY(traceNear(peakX, peakY));
+        QVERIFY(!traceNear(peakX, plot.bottom() - 5));
+        // Every soft key shows its whole caption inside the window.
+        for (QPushButton* key : f.SoftKey) {
+            QVERIFY(key->isVisible());
+            const QRect inWindow(key->mapTo(&f, QPoint(0, 0)), key->size());
+            QVERIFY2(f.rect().contains(inWindow), qPrintable(key->text()));
+            const QRect caption = key->fontMetrics().boundingRect(key->rect(), Qt::AlignCenter, key->text());
+            QVERIFY2(key->rect().contains(caption), qPrintable(key->text()));
+        }
         // The graph's metafile picture beside it.
         QFile wmf(QFileInfo(path).absolutePath() + QStringLiteral("/frontpanel-graph.wmf"));
         QVERIFY(wmf.open(QIODevice::WriteOnly));
