@@ -13,10 +13,32 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cctype>
 
 using testsupport::TextRun;
 
 namespace {
+
+// How many "\par" control words the RTF holds, each ended by a delimiter.
+int paragraphEnds(const QByteArray& rtf)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] != '\\')
+            continue;
+        qsizetype end = i + 1;
+        while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])))
+            ++end;
+        if (end == i + 1) {
+            ++i;  // an escaped symbol: \\ \{ \} \'
+            continue;
+        }
+        if (end < rtf.size() && rtf.mid(i + 1, end - i - 1) == "par")
+            ++count;
+        i = end - 1;
+    }
+    return count;
+}
 
 void insert(QTextCursor& c, const QString& text, bool bold, bool italic, const QColor& color = QColor(0, 0, 0))
 {
@@ -150,12 +172,22 @@ private Q_SLOTS:
 
     void survivesEveryCutAndRandomBytes()
     {
+        // A file cut anywhere keeps every paragraph that was complete before
+        // the cut, and no reading makes more characters than it had bytes.
         QTextDocument doc;
         fillSample(doc);
         const QByteArray rtf = RtfText::FromDocument(doc);
+        const QStringList paragraphs = doc.toRawText().split(QChar::ParagraphSeparator);
+        QVERIFY(paragraphs.size() > 3);
         for (int cut = 0; cut <= rtf.size(); ++cut) {
             QTextDocument back;
             RtfText::ToDocument(rtf.left(cut), back);
+            const QString text = back.toRawText();
+            QVERIFY(text.size() <= cut);
+            const int whole = paragraphEnds(rtf.left(cut));
+            QVERIFY(whole < paragraphs.size());
+            const QString kept = paragraphs.mid(0, whole).join(QChar::ParagraphSeparator);
+            QVERIFY2(text.startsWith(kept), qPrintable(QStringLiteral("cut at %1").arg(cut)));
         }
         QRandomGenerator rng(7u);
         const QByteArray alphabet("{}\\\\'*abinucf0123456789- ;\r\n\x80\xff");
@@ -166,6 +198,7 @@ private Q_SLOTS:
                 junk += alphabet.at(int(rng.bounded(int(alphabet.size()))));
             QTextDocument back;
             RtfText::ToDocument(junk, back);
+            QVERIFY2(back.toRawText().size() <= junk.size() - 6, junk.constData());
         }
     }
 
