@@ -4,13 +4,14 @@
 #include "platform/graph/CWGraph3D.h"
 #include "platform/graph/Graph3DRenderer.h"
 #include "frontpanel/WaterfallForm.h"
-#include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
 
 #include <QDir>
 #include <QTest>
@@ -43,9 +44,10 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(g->hasRenderer());
-        platform::waitMs(300);
-        QCOMPARE(g->renderer()->seriesCount(), 100);
-        QVERIFY(g->renderer()->surface()->hasContext());
+        QTRY_COMPARE(g->renderer()->seriesCount(), 100);
+        QTRY_VERIFY(g->renderer()->surface()->hasContext());
+        Q3DSurface* surface = g->renderer()->surface();
+        Q3DCamera* camera = surface->scene()->activeCamera();
 
         for (int i = 1; i <= g->PlotsCount(); ++i)
             g->setPlotStyle(i, 4);
@@ -54,7 +56,8 @@ private Q_SLOTS:
         g->setViewLatitude(0);
         g->setViewLongitude(0);
         g->setViewDistance(-0.8);  // drawn clamped, kept as given
-        platform::waitMs(200);
+        QTRY_VERIFY(surface->isOrthoProjection());
+        QTRY_COMPARE(camera->zoomLevel(), 500.0f);
         QCOMPARE(g->ViewDistance(), -0.8);
 
         for (int i = 1; i <= g->PlotsCount(); ++i)
@@ -66,7 +69,10 @@ private Q_SLOTS:
         g->CursorsAdd();
         g->Cursors(1) = Cursor3D{QStringLiteral("10:15:02"), 50, 1000.0e6, -30, true};
         g->setCursorValues(1, g->Cursors(1));
-        platform::waitMs(300);
+        // Latitude 58 is 32 degrees above the floor; longitude -325 is 35.
+        QTRY_COMPARE(camera->yRotation(), 32.0f);
+        QTRY_COMPARE(camera->xRotation(), 35.0f);
+        QTRY_VERIFY(!surface->isOrthoProjection());
         QCOMPARE(g->renderer()->seriesCount(), 100);
 
         const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
@@ -85,8 +91,10 @@ private Q_SLOTS:
         QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::Waterfall);
         QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(&w));
 
-        // Marker mode: a click asks for the point under the mouse; whatever
-        // it finds, one Click follows, and a found point moves the last cursor.
+        // Marker mode: a press at the graph's middle asks for the point under
+        // the mouse; the point found moves the last cursor, and the release
+        // then gives one Click. The pick comes with the next frame, however
+        // long drawing takes on this machine, so the release waits for it.
         g->setTrackMode(Graph3DModel::TrackMarkers);
         QSignalSpy clicks(g, &CWGraph3D::Click);
         QSignalSpy moves(g, &CWGraph3D::CursorChange);
@@ -94,20 +102,20 @@ private Q_SLOTS:
         QStringList order;
         connect(g, &CWGraph3D::CursorChange, this, [&order] { order.append(QStringLiteral("move")); });
         connect(g, &CWGraph3D::Click, this, [&order] { order.append(QStringLiteral("click")); });
-        QWindow* view = g->renderer()->surface();
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
-        QVERIFY(QTest::qWaitFor([&] { return clicks.count() == 1; }, 3000));
-        // A pick later than the click's wait is dropped, never reported after it.
-        QVERIFY2(order == QStringList({QStringLiteral("move"), QStringLiteral("click")})
-                     || order == QStringList({QStringLiteral("click")}),
+        QWindow* view = surface;
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QTRY_COMPARE_WITH_TIMEOUT(moves.count(), 1, 10000);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QTRY_COMPARE(clicks.count(), 1);
+        QVERIFY2(order == QStringList({QStringLiteral("move"), QStringLiteral("click")}),
                  qPrintable(order.join(QLatin1Char(','))));
-        if (moves.count() == 1) {
-            QCOMPARE(moves[0][0].toInt(), g->CursorsCount());
-            // The point's frequency is the stored double, not the float drawn.
-            const double step = 2.0e6 / 300;
-            const double k = std::round((g->Cursors(1).Y - 999.0e6) / step);
-            QCOMPARE(g->Cursors(1).Y, 999.0e6 + k * step);
-        }
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves[0][0].toInt(), g->CursorsCount());
+        // The point's frequency is the stored double, not the float drawn.
+        const double step = 2.0e6 / 300;
+        const double k = std::round((g->Cursors(1).Y - 999.0e6) / step);
+        QCOMPARE(g->Cursors(1).Y, 999.0e6 + k * step);
         w.hide();
     }
 };
