@@ -127,3 +127,36 @@ struct ControllerFormState {
     // the values they hold (new points are 0). upperBound < 0 empties both.
     void resizeXYVectors(qsizetype upperBound);
 };
+
+// The constants' values are part of the settings files and the menu ids of
+// the soft-key panel; the compiler holds them.
+static_assert(ControllerFormState::AMPT == 1);
+static_assert(ControllerFormState::SPAN == 2);
+static_assert(ControllerFormState::Freq == 3);
+static_assert(ControllerFormState::BW == 4);
+static_assert(ControllerFormState::SWEEP == 5);
+static_assert(ControllerFormState::TRACE == 6);
+static_assert(ControllerFormState::MEAS == 7);
+static_assert(ControllerFormState::Marker == 8);
+static_assert(ControllerFormState::TRACKINGGEN == 9);
+static_assert(ControllerFormState::POWER == 10);
+static_assert(ControllerFormState::CHNPOWER == 11);
+static_assert(ControllerFormState::OCCBW == 12);
+static_assert(ControllerFormState::TDMA == 13);
+static_assert(ControllerFormState::DISTFAULT == 14);
+static_assert(ControllerFormState::MEAS_TRD == 71);
+static_assert(ControllerFormState::MEAS_LLINES == 72);
+static_assert(ControllerFormState::ANALYZER == 1);
+static_assert(ControllerFormState::TRACKINGGENERATOR == 2);
+static_assert(ControllerFormState::POWERSENSOR == 3);
+static_assert(ControllerFormState::CHANNELPOWER == 4);
+static_assert(ControllerFormState::OCCBANDWIDTH == 5);
+static_assert(ControllerFormState::TDMAPOWERMODE == 6);
+static_assert(ControllerFormState::DISTTOFAULTMEASURE == 7);
+static_assert(ControllerFormState::RECEIVER == 8);
+static_assert(ControllerFormState::DIRECTCON == 1);
+static_assert(ControllerFormState::MODEMCON == 2);
+static_assert(ControllerFormState::GSMCON == 3);
+static_assert(ControllerFormState::TCPCON == 4);
+static_assert(ControllerFormState::MODEMGSMCON == 6);
+static_assert(ControllerFormState::GSMMODEMCON == 7);

@@ -8,49 +8,6 @@
 class TstControllerFormState : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void constantsHaveTheirValues_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("expected");
-        using S = ControllerFormState;
-        QTest::newRow("AMPT") << int(S::AMPT) << 1;
-        QTest::newRow("SPAN") << int(S::SPAN) << 2;
-        QTest::newRow("Freq") << int(S::Freq) << 3;
-        QTest::newRow("BW") << int(S::BW) << 4;
-        QTest::newRow("SWEEP") << int(S::SWEEP) << 5;
-        QTest::newRow("TRACE") << int(S::TRACE) << 6;
-        QTest::newRow("MEAS") << int(S::MEAS) << 7;
-        QTest::newRow("Marker") << int(S::Marker) << 8;
-        QTest::newRow("TRACKINGGEN") << int(S::TRACKINGGEN) << 9;
-        QTest::newRow("POWER") << int(S::POWER) << 10;
-        QTest::newRow("CHNPOWER") << int(S::CHNPOWER) << 11;
-        QTest::newRow("OCCBW") << int(S::OCCBW) << 12;
-        QTest::newRow("TDMA") << int(S::TDMA) << 13;
-        QTest::newRow("DISTFAULT") << int(S::DISTFAULT) << 14;
-        QTest::newRow("MEAS_TRD") << int(S::MEAS_TRD) << 71;
-        QTest::newRow("MEAS_LLINES") << int(S::MEAS_LLINES) << 72;
-        QTest::newRow("ANALYZER") << int(S::ANALYZER) << 1;
-        QTest::newRow("TRACKINGGENERATOR") << int(S::TRACKINGGENERATOR) << 2;
-        QTest::newRow("POWERSENSOR") << int(S::POWERSENSOR) << 3;
-        QTest::newRow("CHANNELPOWER") << int(S::CHANNELPOWER) << 4;
-        QTest::newRow("OCCBANDWIDTH") << int(S::OCCBANDWIDTH) << 5;
-        QTest::newRow("TDMAPOWERMODE") << int(S::TDMAPOWERMODE) << 6;
-        QTest::newRow("DISTTOFAULTMEASURE") << int(S::DISTTOFAULTMEASURE) << 7;
-        QTest::newRow("RECEIVER") << int(S::RECEIVER) << 8;
-        QTest::newRow("DIRECTCON") << int(S::DIRECTCON) << 1;
-        QTest::newRow("MODEMCON") << int(S::MODEMCON) << 2;
-        QTest::newRow("GSMCON") << int(S::GSMCON) << 3;
-        QTest::newRow("TCPCON") << int(S::TCPCON) << 4;
-        QTest::newRow("MODEMGSMCON") << int(S::MODEMGSMCON) << 6;
-        QTest::newRow("GSMMODEMCON") << int(S::GSMMODEMCON) << 7;
-    }
-    void constantsHaveTheirValues()
-    {
-        QFETCH(int, value);
-        QFETCH(int, expected);
-        QCOMPARE(value, expected);
-    }
-
     void startStateAndResetRestoresIt()
     {
         ControllerForm& f = controllerForm();
