@@ -11,6 +11,7 @@
 #include "platform/settingsstore.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
+#include "tests/support/echobenchserial.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/peerthread.h"
@@ -35,6 +36,8 @@
 using echobench::EchobenchMain;
 using platform::MsgAnswer;
 using testsupport::ScriptedModem;
+using testsupport::connectTo;
+using testsupport::logText;
 
 namespace {
 
@@ -74,19 +77,7 @@ QByteArray collectFor(testsupport::PtyPair& pty, int ms)
     return got + pty.readAvailable();
 }
 
-QString logText(const EchobenchMain& w) { return w.listReceive->toPlainText(); }
-
 QColor labelColor(const QLabel* label) { return label->palette().color(label->backgroundRole()); }
-
-void connectTo(EchobenchMain& w, const QString& port, const QString& baud, bool detect)
-{
-    w.ConnectionMode = EchobenchMain::MODEM;
-    auto& f = w.SerialForm();
-    f.COMList->setCurrentText(port);
-    f.BaudList->setCurrentText(baud);
-    f.chkModemDetect->setChecked(detect);
-    f.ConnectButton_Click();
-}
 
 // Echobench connected on COM7 at 19200 without modem detection; the test
 // plays Panelcast on the master. No message box may come.

@@ -5,6 +5,7 @@
 #include "platform/programfolder.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
+#include "tests/support/echobenchserial.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/peerthread.h"
@@ -12,32 +13,15 @@
 #include "tests/support/scriptedmodem.h"
 #include "tests/support/testenv.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QtTest>
 
 using echobench::EchobenchMain;
 using platform::MsgAnswer;
 using testsupport::ScriptedModem;
-
-namespace {
-
-void connectTo(EchobenchMain& w, bool detect)
-{
-    w.ConnectionMode = EchobenchMain::MODEM;
-    auto& f = w.SerialForm();
-    f.COMList->setCurrentText(QStringLiteral("COM7"));
-    f.BaudList->setCurrentText(QStringLiteral("19200"));
-    f.chkModemDetect->setChecked(detect);
-    f.ConnectButton_Click();
-}
-
-QString logText(const EchobenchMain& w) { return w.listReceive->toPlainText(); }
-
-}  // namespace
+using testsupport::connectTo;
+using testsupport::logText;
 
 class TstEchobenchSerialSlow : public QObject {
     Q_OBJECT
@@ -64,7 +48,7 @@ private Q_SLOTS:
         rec.answer(MsgAnswer::OK);
         EchobenchMain w;
 
-        connectTo(w, true);
+        connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), true);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Do you want to try reset the modem to its factory settings?")});
         QCOMPARE(rec.boxes().first().title, QStringLiteral("No modem found!"));
         QCOMPARE(rec.boxes().first().buttons, platform::MsgButtons::OKCancel);
@@ -91,7 +75,7 @@ private Q_SLOTS:
         testsupport::PtyPeer peer(com.pty(), modem);
         testsupport::MessageBoxRecorder rec;
         EchobenchMain w;
-        connectTo(w, false);
+        connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), false);
 
         w.txtNumber->setText(QStringLiteral("123"));
         w.cmdDial_Click();  // the dial's wait ends after 5 s without an answer

@@ -5,6 +5,7 @@
 #include "link/KVXBasLevels.h"
 #include "link/common/Numeric.h"
 #include "platform/runtime/VbRuntime.h"
+#include "tests/support/localerows.h"
 #include "tests/support/testenv.h"
 
 #include <QLocale>
@@ -13,17 +14,11 @@
 #include <cmath>
 #include <limits>
 
+using testsupport::rowInBothLocales;
+
 namespace {
 
 const QString kMicro(QChar(0x00B5));
-
-// Adds the same row once per locale, the locale's name first in the row.
-template <typename... Args>
-void rowInBothLocales(const char* name, Args... args)
-{
-    for (const char* locale : {"en_US", "de_DE"})
-        ((QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale)) << ... << args);
-}
 
 template <typename... Args>
 void rowIn(const char* locale, const char* name, Args... args)

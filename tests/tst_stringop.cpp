@@ -3,6 +3,7 @@
 // library locale.
 #include "link/common/StringOp.h"
 #include "platform/runtime/TextCodec1252.h"
+#include "tests/support/localerows.h"
 #include "tests/support/taggeddescribe.h"
 #include "tests/support/testenv.h"
 
@@ -10,15 +11,9 @@
 #include <QTest>
 
 using testsupport::describe;
+using testsupport::rowInBothLocales;
 
 namespace {
-
-template <typename... Args>
-void rowInBothLocales(const char* name, Args... args)
-{
-    for (const char* locale : {"en_US", "de_DE"})
-        ((QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale)) << ... << args);
-}
 
 QString nul() { return QString(QChar(u'\0')); }
 
