@@ -5,11 +5,14 @@
 #include <QHostInfo>
 #include <QMetaObject>
 #include <QNetworkInterface>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -152,10 +155,14 @@ void SocketControl::Accept(int requestID)
     m_remotePort = socket->peerPort();
     m_remoteHost = socket->peerAddress().toString();
     m_state = sckConnected;
+    holdDescriptor();
     if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState) {
         pollSocket();
-        if (available() > 0)
+        if (available() > 0 && !m_dataDue)
             queueDataArrival();
+        // Gone before it was taken: what it sent is still answered first.
+        if (m_fd < 0)
+            peerClosed();
     }
 }
 
@@ -164,6 +171,8 @@ void SocketControl::attach(QTcpSocket* socket)
     m_socket = socket;
     m_dataDue = false;
     m_closeRaised = false;
+    m_closeAfterArrival = false;
+    m_peerEnded = false;
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::connected, this, &SocketControl::onConnected);
     connect(socket, &QTcpSocket::readyRead, this, &SocketControl::onReadyRead);
@@ -171,8 +180,32 @@ void SocketControl::attach(QTcpSocket* socket)
     connect(socket, &QTcpSocket::disconnected, this, &SocketControl::onDisconnected);
 }
 
+void SocketControl::holdDescriptor()
+{
+    if (m_fd >= 0 || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    m_fd = ::fcntl(int(fd), F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0)
+        return;
+    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_writable->setEnabled(false);
+    connect(m_writable, &QSocketNotifier::activated, this, &SocketControl::sendUnsent);
+}
+
 void SocketControl::detachSocket()
 {
+    // Unsent bytes are dropped, as a reset would.
+    m_unsent.clear();
+    m_peerEnded = false;
+    delete m_writable;
+    m_writable = nullptr;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     if (!m_socket)
         return;
     QTcpSocket* socket = m_socket;
@@ -203,6 +236,7 @@ void SocketControl::onConnected()
         m_state = sckConnected;
         m_localPort = m_socket->localPort();
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        holdDescriptor();
     }
 }
 
@@ -236,9 +270,13 @@ void SocketControl::onDisconnected()
 
 void SocketControl::peerClosed()
 {
+    // The peer has ended its sending side, or is gone; which of the two
+    // only a send can tell. The state follows once its bytes are handled.
     if (m_state == sckError)
         return;
-    m_state = sckClosing;
+    m_peerEnded = true;
+    if (m_state != sckConnected)
+        m_state = sckClosing;
     queueCloseEvent();
 }
 
@@ -251,8 +289,18 @@ void SocketControl::queueDataArrival()
             return;
         m_dataDue = false;
         const qint64 n = available();
-        if (n > 0)
-            Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
+        if (n <= 0)
+            return;
+        struct Depth {
+            int& d;
+            explicit Depth(int& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(m_arrivalDepth);
+        Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
+        if (m_arrivalDepth == 1 && m_closeAfterArrival && gen == m_generation) {
+            m_closeAfterArrival = false;
+            postCloseEvent();
+        }
     }, Qt::QueuedConnection);
 }
 
@@ -261,10 +309,24 @@ void SocketControl::queueCloseEvent()
     if (m_closeRaised)
         return;
     m_closeRaised = true;
+    postCloseEvent();
+}
+
+void SocketControl::postCloseEvent()
+{
     const quint64 gen = m_generation;
     QMetaObject::invokeMethod(this, [this, gen] {
-        if (gen == m_generation)
-            Q_EMIT CloseEvent();
+        if (gen != m_generation)
+            return;
+        // A handler that pumps events while it answers still sends its
+        // answer: the close waits for it.
+        if (m_arrivalDepth > 0) {
+            m_closeAfterArrival = true;
+            return;
+        }
+        if (m_state == sckConnected)
+            m_state = sckClosing;
+        Q_EMIT CloseEvent();
     }, Qt::QueuedConnection);
 }
 
@@ -279,20 +341,20 @@ void SocketControl::pollSocket()
     // system here brings in what came since, in one call (Qt's own zero wait
     // costs a poll, a size query and a read, and a signal). Qt's bytes are
     // older than the system's, so they move first.
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    const qintptr fd = m_socket->socketDescriptor();
-    if (fd < 0)
+    if (!m_socket)
         return;
     if (m_socket->bytesAvailable() > 0)
         m_taken += m_socket->readAll();
+    if (m_fd < 0 || m_peerEnded || m_state != sckConnected)
+        return;
     const qsizetype before = m_taken.size();
+    bool ended = false;
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::recv(int(fd), buf, sizeof buf, MSG_DONTWAIT);
+        const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
-            // On to the system's "nothing more" (or the peer's close right
-            // behind the data, which is then seen here as before).
+            // On to the system's "nothing more" (or the peer's end right
+            // behind the data).
             m_taken.append(buf, n);
             continue;
         }
@@ -305,22 +367,25 @@ void SocketControl::pollSocket()
             m_state = sckError;
             break;
         }
-        // The peer closed (a reset reads as a close too): Qt finds out
-        // the same way it always did and raises the close.
-        m_socket->waitForReadyRead(0);
+        ended = true;  // a reset reads as the end too
         break;
     }
+    // The data's event goes first, so its answer is sent before the close.
     if (m_taken.size() > before && !m_dataDue)
         queueDataArrival();
+    if (ended)
+        peerClosed();
 }
 
 int SocketControl::waitForInput(int ms)
 {
     if (!m_socket || m_state != sckConnected)
         return -1;
-    if (available() > 0)
+    if (available() > 0 || m_peerEnded)
         return 1;
-    pollfd p{int(m_socket->socketDescriptor()), POLLIN, 0};
+    if (m_fd < 0)
+        return -1;
+    pollfd p{m_fd, POLLIN, 0};
     const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
     if (r <= 0)
         return r < 0 ? -1 : 0;
@@ -348,6 +413,8 @@ QByteArray SocketControl::GetData()
             out += m_socket->readAll();
         return out;
     }
+    if (m_peerEnded && m_state == sckConnected)
+        m_state = sckClosing;  // all it sent is taken
     if (m_state != sckConnected)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
     return {};
@@ -357,34 +424,42 @@ void SocketControl::SendData(const QString& text) { SendData(text.toLatin1()); }
 
 void SocketControl::SendData(const QByteArray& bytes)
 {
-    if (m_state != sckConnected || !m_socket)
+    if (m_state != sckConnected || !m_socket || m_fd < 0)
         throw AppError(kNotConnected, kSource, QStringLiteral("Socket is not connected"));
-    // With nothing queued in Qt's buffer the bytes go straight to the
-    // system: one call, in order, and no write notifier to arm and disarm
-    // (each of which wakes the event loop). What the system does not take,
-    // and every failure, goes Qt's way, which queues, reports and closes
-    // as before.
+    // Straight to the system: one call, in order, and no notifier to arm and
+    // disarm (each of which wakes the event loop) unless it takes less.
+    m_unsent += bytes;
+    if (m_unsent.size() == bytes.size())
+        sendUnsent();
+}
+
+void SocketControl::sendUnsent()
+{
     qsizetype sent = 0;
-    const qintptr fd = m_socket->socketDescriptor();
-    if (fd >= 0 && m_socket->bytesToWrite() == 0
-        && m_socket->state() == QAbstractSocket::ConnectedState) {
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent),
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0)
-                sent += n;
-            else if (n < 0 && errno == EINTR)
-                continue;
-            else
-                break;
+    int failure = 0;
+    while (sent < m_unsent.size()) {
+        const ssize_t n = ::send(m_fd, m_unsent.constData() + sent, size_t(m_unsent.size() - sent),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else {
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                failure = errno;
+            break;
         }
     }
-    if (sent == bytes.size())
-        return;
-    const QByteArray rest = sent == 0 ? bytes : bytes.mid(sent);
-    if (m_socket->write(rest) != rest.size())
-        throw AppError(kNotConnected, kSource, m_socket->errorString());
-    m_socket->flush();
+    m_unsent.remove(0, sent);
+    if (failure != 0) {
+        m_unsent.clear();
+        if (failure == EPIPE || failure == ECONNRESET)
+            peerClosed();
+        else
+            m_state = sckError;
+    }
+    if (m_writable)
+        m_writable->setEnabled(!m_unsent.isEmpty());
 }
 
 QString SocketControl::LocalIP() const

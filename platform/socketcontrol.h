@@ -11,6 +11,12 @@
 // window thread from the event loop, never from inside PeekData or GetData.
 // CloseEvent means the peer closed the connection; this side's own Close
 // raises none. Failures throw platform::AppError.
+//
+// A peer that ends its sending side may still read (a client that half-closes
+// after its request): the control stays connected, and SendData works, until
+// the bytes sent before the end have been taken and a read finds nothing
+// more, or until CloseEvent is raised, which comes after the DataArrival of
+// those bytes and never while a DataArrival handler runs.
 // Text is one character per byte (Latin-1). GUI thread only.
 //
 // Example (a relay accepting one client on the same control):
@@ -24,6 +30,7 @@
 #include <QPointer>
 #include <QString>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
@@ -74,14 +81,15 @@ public:
 
     int State() const { return m_state; }
 
-    // Sends the bytes as they are; throws outside state 7.
+    // Sends the bytes as they are, in order; what the system does not take at
+    // once goes out from the event loop. Throws outside state 7.
     void SendData(const QByteArray& bytes);
     void SendData(const QString& text);
     // Copies everything waiting without taking it (empty when nothing waits).
     QByteArray PeekData();
     QString PeekText() { return QString::fromLatin1(PeekData()); }
     // Takes everything waiting; throws when nothing waits and the control is
-    // not connected.
+    // not connected (or the peer has ended and all it sent is taken).
     QByteArray GetData();
     QString GetText() { return QString::fromLatin1(GetData()); }
     qint64 BytesReceived() const;
@@ -101,6 +109,7 @@ Q_SIGNALS:
 
 private:
     void attach(QTcpSocket* socket);
+    void holdDescriptor();
     void detachSocket();
     void onConnected();
     void onReadyRead();
@@ -112,6 +121,8 @@ private:
     qint64 available() const;
     void queueDataArrival();
     void queueCloseEvent();
+    void postCloseEvent();
+    void sendUnsent();
 
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_socket = nullptr;
@@ -120,6 +131,17 @@ private:
     // older than what Qt's buffer holds.
     QByteArray m_taken;
     QPointer<QTcpSocket> m_requester;
+    // A second descriptor of the connection, held until Close: Qt closes its
+    // own as soon as it reads the peer's end, which would take the sending
+    // side down with it. All reads and sends of the control go through it.
+    int m_fd = -1;
+    // Bytes SendData could not hand to the system yet, sent when it takes
+    // more (write notifier on m_fd).
+    QByteArray m_unsent;
+    QSocketNotifier* m_writable = nullptr;
+    int m_arrivalDepth = 0;
+    bool m_closeAfterArrival = false;
+    bool m_peerEnded = false;
     int m_protocol = sckTCPProtocol;
     QString m_remoteHost;
     int m_remotePort = 0;

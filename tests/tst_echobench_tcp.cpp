@@ -8,6 +8,7 @@
 #include "link/common/WireContract.h"
 #include "platform/waits.h"
 #include "tests/support/echobenchclient.h"
+#include "tests/support/halfcloseclient.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textruns.h"
@@ -155,6 +156,42 @@ private Q_SLOTS:
         QVERIFY(!w.ConnectionDisconnect->isEnabled());
         QVERIFY(platform::waitUntil([&] { return again.socket().state() == QAbstractSocket::UnconnectedState; }, 5000));
         QVERIFY(again.refusedAt(second));
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
+    // A client that sends one command and ends its sending side (as
+    // `printf 'TRACEBIN\r' | socat - TCP:...` does) gets the whole answer,
+    // then the close; Echobench then listens again.
+    void halfClosingClientGetsTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<bool>("traceAnswer");
+        QTest::newRow("TRACEBIN") << QByteArray("TRACEBIN\r") << true;
+        QTest::newRow("IDN?") << QByteArray("IDN?\r") << false;
+    }
+
+    void halfClosingClientGetsTheAnswer()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(bool, traceAnswer);
+        testsupport::TestEnvironment env;
+        testsupport::MessageBoxRecorder rec;  // no box may come
+        const auto fixture = testsupport::makeTraceDatFixture();
+        env.writeProgramFile(QStringLiteral("TRACE.DAT"), fixture.block);
+        EchobenchMain w;
+        const quint16 port = listenOnAnyPort(w);
+        QVERIFY(port != 0);
+
+        testsupport::HalfCloseClient client;
+        QVERIFY(client.connectTo(port));
+        QVERIFY(client.sendAndEnd(command));
+        QVERIFY(client.readToEnd(5000));
+        const QByteArray identity = QByteArray(WireContract::MAKER) + " PanelcastEcho Program, 1,1\r";
+        const QByteArray answer = QByteArray("0\r") + (traceAnswer ? fixture.block : identity);
+        QCOMPARE(client.received(), answer);
+        QVERIFY(w.listReceive->toPlainText().contains(QStringLiteral("Sent:")));
+        QVERIFY(platform::waitUntil([&] { return testsupport::shownPort(w) != port; }, 5000));
+        QVERIFY(testsupport::shownPort(w) != 0);
         QVERIFY(rec.boxes().isEmpty());
     }
 

@@ -2,11 +2,13 @@
 #include "platform/apperror.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
+#include "tests/support/halfcloseclient.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <sys/socket.h>
 
 using platform::SocketControl;
 
@@ -153,6 +155,64 @@ private Q_SLOTS:
         QCOMPARE(ev.closes, 0);
         platform::waitMs(50);
         QCOMPARE(ev.closes, 1);
+    }
+
+    // A client that sends its request and ends its sending side still
+    // reads: the request is answered, and the Close event comes after the
+    // answer, also when the handler pumps events before it sends (the
+    // peer's end is then read meanwhile) and when the answer is more than
+    // the system takes at once.
+    void halfClosingClientIsAnswered_data()
+    {
+        QTest::addColumn<bool>("pumpBeforeAnswer");
+        QTest::addColumn<int>("answerSize");
+        QTest::newRow("short answer") << false << 2;
+        QTest::newRow("handler pumps events") << true << 2;
+        QTest::newRow("answer beyond the send buffer") << false << 8 * 1024 * 1024;
+    }
+
+    void halfClosingClientIsAnswered()
+    {
+        QFETCH(bool, pumpBeforeAnswer);
+        QFETCH(int, answerSize);
+        SocketControl sock;
+        sock.setLocalPort(0);
+        sock.Listen(QHostAddress(QHostAddress::LocalHost));
+        QObject::connect(&sock, &SocketControl::ConnectionRequest, [&](qint32 id) {
+            sock.Close();
+            sock.Accept(id);
+        });
+        QByteArray answer("0\r");
+        while (answer.size() < answerSize)
+            answer.append(char(answer.size() % 251));
+        QStringList events;
+        QObject::connect(&sock, &SocketControl::DataArrival, [&](qint32) {
+            const QByteArray got = sock.GetData();
+            if (pumpBeforeAnswer)
+                platform::waitMs(100);
+            events.append(QStringLiteral("data %1 in state %2").arg(QString::fromLatin1(got)).arg(sock.State()));
+            sock.SendData(answer);
+            events.append(QStringLiteral("sent"));
+        });
+        QObject::connect(&sock, &SocketControl::CloseEvent, [&] {
+            events.append(QStringLiteral("close in state %1").arg(sock.State()));
+            // A big answer still drains; the test closes once it is read.
+            if (answerSize <= 2)
+                sock.Close();
+        });
+
+        testsupport::HalfCloseClient client;
+        QVERIFY(client.connectTo(quint16(sock.LocalPort())));
+        QVERIFY(client.sendAndEnd("TRACEBIN\r"));
+        if (answerSize > 2) {
+            QVERIFY(client.readAtLeast(answer.size(), 10000));
+            sock.Close();
+        }
+        QVERIFY(client.readToEnd(10000));
+        QVERIFY(client.received() == answer);
+        const QStringList expected = {QStringLiteral("data TRACEBIN\r in state 7"), QStringLiteral("sent"),
+                                      QStringLiteral("close in state 8")};
+        QCOMPARE(events, expected);
     }
 
     // More than the system takes at once, then more: all of it arrives, in
