@@ -3,8 +3,9 @@
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/FileOps.h"
-#include "platform/runtime/ColorValue.h"
+#include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
+#include "platform/runtime/ColorValue.h"
 
 #include <QFont>
 #include <QTextCursor>
@@ -41,34 +42,32 @@ void EchobenchMain::AddText(const QString& Text, bool isBold, qint32 Color, bool
     format.setFontWeight(isBold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(false);
     format.setForeground(ColorValue::ToQColor(Color));
-    // Positions of this entry are taken from the document, not from the
-    // text: a CR LF inside the text becomes a single block separator.
-    const int start = cursor.position();
-    cursor.insertText(Text, format);
-    const int end = cursor.position();
     if (Text.contains(kMarker))
-        MarkCRInLog(start, end);
-    if (addCr) {
-        cursor.movePosition(QTextCursor::End);
+        MarkCRInLog(cursor, Text, format);
+    else
+        DisplayLines::insertText(cursor, Text, format);
+    if (addCr)
         cursor.insertBlock();
-    }
     scrollToEnd(listReceive);
 }
 
-void EchobenchMain::MarkCRInLog(int start, int end)
+void EchobenchMain::MarkCRInLog(QTextCursor& cursor, const QString& Text, const QTextCharFormat& format)
 {
-    QTextDocument* doc = listReceive->document();
-    int from = start;
-    while (true) {
-        QTextCursor found = doc->find(kMarker, from, QTextDocument::FindCaseSensitively);
-        if (found.isNull() || found.selectionEnd() > end)
+    // The markers become visible as the text goes in, not by searching the
+    // box afterwards: a display break may fall inside a marker, and a
+    // search per marker through a long entry costs its length each time.
+    QTextCharFormat markerFormat = format;  // keeps the entry's bold and colour
+    markerFormat.setFontItalic(true);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype marker = Text.indexOf(kMarker, from);
+        const QString piece = Text.mid(from, marker < 0 ? -1 : marker - from);
+        if (!piece.isEmpty())
+            DisplayLines::insertText(cursor, piece, format);
+        if (marker < 0)
             return;
-        // The marker keeps the bold and colour of its entry.
-        QTextCharFormat format = found.charFormat();
-        format.setFontItalic(true);
-        found.insertText(kVisibleCr, format);
-        end += kVisibleCr.size() - kMarker.size();
-        from = found.position();
+        DisplayLines::insertText(cursor, kVisibleCr, markerFormat);
+        from = marker + kMarker.size();
     }
 }
 

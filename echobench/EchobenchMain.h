@@ -17,6 +17,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextCharFormat;
+class QTextCursor;
 class QTextEdit;
 
 namespace echobench {
@@ -152,7 +154,9 @@ private:
     void buildMenus();
     void nameControls();
     void connectHandlers();
-    void MarkCRInLog(int start, int end);
+    // Appends Text at the cursor with each "-CR-" shown as an italic "<CR> "
+    // in the entry's format.
+    void MarkCRInLog(QTextCursor& cursor, const QString& Text, const QTextCharFormat& format);
     void txtSend_KeyPress(const QString& keyText);
 
     // The link windows' side of choosing, closing and sending (one place

@@ -5,6 +5,8 @@
 #include "echobench/FileOps.h"
 #include "echobench/Form1.h"
 #include "echobench/TCPConnectionForm.h"
+#include "echobench/Parser.h"
+#include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
 #include "services/HelpContextIds.h"
 #include "services/RoboHelp_CSH.h"
@@ -25,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 
 using echobench::EchobenchMain;
@@ -229,6 +232,53 @@ private Q_SLOTS:
         }
         const auto after = runsOf(w);
         QVERIFY2(after == before, qPrintable(testsupport::describeRuns(after)));
+    }
+
+    // A received chunk of 200,000 characters without a line end, with one
+    // CR where the screen cuts the line: the log shows it in blocks of
+    // bounded length, and holds it whole, as the saved file and the log
+    // loaded back from it do.
+    void longLineKeptWholeInLogAndSavedLog()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.rtf"));
+        QString chunk;
+        for (int i = 0; i < 200000; ++i)
+            chunk.append(QChar(i % 11 == 0 ? 0xFF : 'A' + i % 26));
+        chunk[DisplayLines::kMaxChars - 2] = QLatin1Char('\r');
+        QString shown = chunk;
+        shown.replace(QLatin1Char('\r'), QStringLiteral("<CR> "));
+        const QString whole = QStringLiteral("Received:\n") + shown + QStringLiteral("\nSent:\n");
+
+        EchobenchMain w;
+        w.AddText(QStringLiteral("Received:"), true, 0, true);
+        w.AddText(echobench::Parser::MarkCarriageReturns(chunk), false, 0, true);
+        w.AddText(QStringLiteral("Sent:"), true, 0, true);
+        QTextDocument& log = *w.listReceive->document();
+        QCOMPARE(DisplayLines::plainText(log), whole);
+        for (QTextBlock b = log.begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.length() - 1 <= DisplayLines::kMaxChars, qPrintable(QString::number(b.length())));
+        const auto before = runsOf(w);
+        {
+            DialogScript script(path);
+            w.SaveLog();
+        }
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray rtf = saved.readAll();
+        QCOMPARE(rtf.count("\\par\r\n"), 3);
+        QTextDocument fromFile;
+        RtfText::ToDocument(rtf, fromFile);
+        QCOMPARE(DisplayLines::plainText(fromFile), whole);
+
+        w.cmdClear_Click();
+        {
+            DialogScript script(path);
+            w.LoadLog();
+        }
+        QCOMPARE(DisplayLines::plainText(log), whole);
+        QVERIFY(runsOf(w) == before);
     }
 
     void cancelledDialogsChangeNothing()

@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfText.h"
 
+#include "platform/richtext/DisplayLines.h"
 #include "platform/runtime/TextCodec1252.h"
 
 #include <QColor>
@@ -131,7 +132,8 @@ QByteArray FromDocument(const QTextDocument& doc, int from, int to)
             appendRun(body, writer.formatOf(frag.charFormat()), text);
         }
         const int separator = block.position() + block.length() - 1;
-        if (separator >= from && separator < end && block.next().isValid())
+        // A display break is no line end: the line goes on in the next block.
+        if (separator >= from && separator < end && block.next().isValid() && !DisplayLines::endsInDisplayBreak(block))
             body += "\\par" + kLineEnd;
     }
     const QString family = doc.defaultFont().family();
@@ -157,7 +159,9 @@ void PlainTextToDocument(const QByteArray& text, QTextDocument& doc)
     QString plain = TextCodec1252::decode(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    doc.setPlainText(plain);
+    doc.clear();
+    QTextCursor cursor(&doc);
+    DisplayLines::insertText(cursor, plain, QTextCharFormat());
 }
 
 bool SaveDocument(const QTextDocument& doc, const QString& path)

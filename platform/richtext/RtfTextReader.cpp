@@ -1,6 +1,7 @@
 // The reading half of the RTF converter (see RtfText.h).
 #include "platform/richtext/RtfText.h"
 
+#include "platform/richtext/DisplayLines.h"
 #include "platform/runtime/TextCodec1252.h"
 
 #include <QColor>
@@ -298,7 +299,7 @@ private:
             f.setForeground(m_colors.at(m_state.colorIndex));
         if (m_state.halfPoints > 0)
             f.setFontPointSize(m_state.halfPoints / 2.0);
-        m_cursor.insertText(m_text, f);
+        DisplayLines::insertText(m_cursor, m_text, f);
         m_text.clear();
     }
 
