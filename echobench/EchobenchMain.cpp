@@ -360,6 +360,7 @@ void EchobenchMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    m_exiting = true;
     // An open modeless test window would keep the last-window-closed quit
     // from coming, so the program ends explicitly; nothing is sent.
     if (m_exit)

@@ -98,6 +98,10 @@ public:
     // How "Yes" to the close question ends the program; tests record it.
     using ExitHandler = std::function<void(int)>;
     void setExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
+    // Set by Yes to the close question: from then on nothing goes out on the
+    // link, a running modem wait ends at once and the handler that started
+    // it neither sends nor asks anything more.
+    bool Exiting() const { return m_exiting; }
 
     // Link choice.
     QGroupBox* dialFrame = nullptr;
@@ -179,6 +183,7 @@ private:
     bool AutoAnswerOn = false;
     int m_modemCommandDepth = 0;
     bool m_redialUsed = false;
+    bool m_exiting = false;
     Form1* m_form1 = nullptr;
     ExitHandler m_exit;
 };

@@ -31,6 +31,10 @@ constexpr int kPauseBeforeAnswerMs = 100;
 
 QString EchobenchMain::CommandModem(const QString& Command)
 {
+    // After Yes to the close question the program is ending: nothing more
+    // goes to the modem, and the caller sees an empty answer.
+    if (m_exiting)
+        return {};
     // Commands nest when a button is pressed during a wait; the receive
     // handler stays out until the outermost one has returned.
     struct Running {
@@ -56,7 +60,11 @@ QString EchobenchMain::CommandModem(const QString& Command)
     AddText(Parser::DescribeModemCommand(marked), false, kRed, true);
 
     platform::sleepMs(kPauseBeforeAnswerMs);
-    const QByteArray answer = RS232Ops::WaitForModemResponse(*serial.SystemCommPort);
+    const QByteArray answer = RS232Ops::WaitForModemResponse(*serial.SystemCommPort, [this] { return m_exiting; });
+    if (m_exiting) {
+        unsetCursor();
+        return {};
+    }
 
     AddText(QStringLiteral("Received: "), true, kBlack, true);
     const QString markedAnswer = Parser::MarkCarriageReturns(DisplayText(answer));
@@ -75,6 +83,8 @@ void EchobenchMain::cmdResetM_Click()
         txtSend->setText(QStringLiteral("AT&F"));
         answer = CommandModem(QStringLiteral("AT&F"));
     }
+    if (m_exiting)
+        return;
     if (answer == QLatin1String(RS232Ops::kNoResponse)) {
         logNoModemAdvice();
     } else {
@@ -143,6 +153,8 @@ void EchobenchMain::dial()
         const QString command = QStringLiteral("ATDT") + txtNumber->text();
         txtSend->setText(command);
         const QString answer = CommandModem(command);
+        if (m_exiting)
+            return;
         if (answer.contains(QStringLiteral("DIALTONE"))) {
             if (m_redialUsed) {
                 // The one automatic redial is spent; the modem's answer is in the log.
@@ -150,6 +162,8 @@ void EchobenchMain::dial()
             } else {
                 AddText(QStringLiteral("*** Sending an ATX3 command to the modem"), false, kRed, true);
                 CommandModem(QStringLiteral("ATX3"));
+                if (m_exiting)
+                    return;
                 AddText(QStringLiteral("*** Trying to dial again..."), false, kRed, true);
                 Dialing = false;
                 Redial();

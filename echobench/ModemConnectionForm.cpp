@@ -125,6 +125,9 @@ void ModemConnectionForm::ConnectButton_Click()
         if (chkModemDetect->isChecked()) {
             m_main.txtSend->setText(QStringLiteral("ATQ0"));
             const QString answer = m_main.CommandModem(QStringLiteral("ATQ0"));
+            // Closed during the wait: no question and no further command.
+            if (m_main.Exiting())
+                return;
             if (answer == QLatin1String(RS232Ops::kNoResponse)) {
                 m_main.AddText(QStringLiteral("No modem found at the specified COM port!"), false, kRed, true);
                 const auto reply = platform::showMessageBox(
@@ -161,8 +164,9 @@ void ModemConnectionForm::SystemCommPort_OnComm()
 {
     if (SystemCommPort->CommEvent() != platform::SerialControl::comEvReceive)
         return;
-    // A running modem command waits for this data itself.
-    if (m_main.ModemCommandRunning())
+    // A running modem command waits for this data itself; a program that
+    // is ending answers nothing.
+    if (m_main.ModemCommandRunning() || m_main.Exiting())
         return;
     try {
         receive();
@@ -249,6 +253,8 @@ void ModemConnectionForm::RedialWithoutDialTone()
     platform::pumpEvents();
     m_main.CommandModem(QStringLiteral("ATX3"));
     unsetCursor();
+    if (m_main.Exiting())
+        return;
     platform::pumpEvents();
     m_main.AddText(QStringLiteral("***Dialing again...***"), false, kRed, true);
     m_main.Dialing = false;

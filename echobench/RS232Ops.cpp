@@ -29,7 +29,7 @@ QByteArray ReadComPort(platform::SerialControl& port)
     return port.InputBytes();
 }
 
-QByteArray WaitForModemResponse(platform::SerialControl& port)
+QByteArray WaitForModemResponse(platform::SerialControl& port, const std::function<bool()>& abandoned)
 {
     QByteArray collected;
     platform::StopWatch clock;
@@ -44,6 +44,8 @@ QByteArray WaitForModemResponse(platform::SerialControl& port)
         if (collected.contains('\r') || clock.Elapsed() > kModemAnswerLimitMs)
             break;
         platform::pumpEventsFor(kModemPollSliceMs);
+        if (abandoned())
+            break;
     }
     return collected.isEmpty() ? QByteArray(kNoResponse) : collected;
 }

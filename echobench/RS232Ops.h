@@ -3,6 +3,7 @@
 // the receive gather, the modem-answer wait and the unconditional close.
 // Bytes stay bytes; times in milliseconds. GUI thread only.
 #include <QByteArray>
+#include <functional>
 
 namespace platform {
 class SerialControl;
@@ -21,8 +22,9 @@ inline constexpr char kNoResponse[] = "No response received";
 QByteArray ReadComPort(platform::SerialControl& port);
 
 // Collects the modem's answer until it holds a CR or 5 s pass, handling
-// events between polls. A closed port is read as silent.
-QByteArray WaitForModemResponse(platform::SerialControl& port);
+// events between polls. A closed port is read as silent. The wait ends at
+// once, with what came so far, when abandoned() turns true during it.
+QByteArray WaitForModemResponse(platform::SerialControl& port, const std::function<bool()>& abandoned);
 
 // Closes the port without testing it first.
 void CloseComPort(platform::SerialControl& port);

@@ -1,5 +1,6 @@
 // Echobench's modem commands on the paths that wait out the 5 s answer limit,
-// against the scripted Hayes modem on a real pseudo-terminal.
+// or would without Exit, against the scripted Hayes modem on a real
+// pseudo-terminal.
 #include "echobench/EchobenchMain.h"
 #include "echobench/ModemConnectionForm.h"
 #include "platform/programfolder.h"
@@ -14,7 +15,9 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 using echobench::EchobenchMain;
@@ -22,6 +25,48 @@ using platform::MsgAnswer;
 using testsupport::ScriptedModem;
 using testsupport::connectTo;
 using testsupport::logText;
+
+namespace {
+
+// Yes to the close question comes this long after a handler starts; every
+// modem answer of the exit tests comes later.
+constexpr int kYesAfterMs = 300;
+constexpr int kLateAnswerMs = 1500;
+// Long enough for a late answer to arrive and for anything sent after it.
+constexpr int kQuietMs = 2500;
+
+// Echobench shown, with the scripted modem on COM7 (set it up, then
+// start()); the close question gets Yes and no other box may come.
+struct ExitBench {
+    testsupport::PortMapFixture com{7};
+    testsupport::FakeInstrument instrument;
+    ScriptedModem modem{instrument};
+    std::unique_ptr<testsupport::PtyPeer> peer;
+    testsupport::MessageBoxRecorder rec;
+    EchobenchMain w;
+    QList<int> exits;
+
+    ExitBench()
+    {
+        rec.answer(MsgAnswer::Yes);
+        w.setExitHandler([this](int code) { exits.append(code); });
+        w.show();
+    }
+    void start() { peer = std::make_unique<testsupport::PtyPeer>(com.pty(), modem); }
+
+    // Runs the handler with File > Exit and Yes coming during its first
+    // modem wait; returns how long the handler took (ms).
+    qint64 runExitingDuring(const std::function<void()>& handler)
+    {
+        QTimer::singleShot(kYesAfterMs, &w, [this] { w.FileExit_Click(); });
+        QElapsedTimer clock;
+        clock.start();
+        handler();
+        return clock.elapsed();
+    }
+};
+
+}  // namespace
 
 class TstEchobenchSerialSlow : public QObject {
     Q_OBJECT
@@ -97,6 +142,57 @@ private Q_SLOTS:
         QVERIFY(modem.quietFor(300));
         QCOMPARE(modem.received(), QByteArray());
         w.ConnectionDisconnect_Click();
+    }
+
+    // After Yes the running wait ends at once, and neither its handler nor
+    // the receive handler (the late "NO DIALTONE") sends anything more.
+    void exitDuringDialSendsNothingMore()
+    {
+        ExitBench bench;
+        bench.modem.setDialResult("NO DIALTONE");
+        bench.modem.setDialDelayMs(kLateAnswerMs);
+        bench.start();
+        EchobenchMain& w = bench.w;
+        connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), false);
+        w.txtNumber->setText(QStringLiteral("123"));
+
+        const qint64 took = bench.runExitingDuring([&w] { w.cmdDial_Click(); });
+
+        QCOMPARE(bench.exits, QList<int>{0});
+        QVERIFY2(took < kLateAnswerMs, qPrintable(QString::number(took)));
+        QVERIFY2(!logText(w).contains(QStringLiteral("Received: ")), qPrintable(logText(w)));
+        QVERIFY(bench.modem.quietFor(kQuietMs));
+        QCOMPARE(bench.modem.received(), QByteArray("ATDT123\r"));
+        QCOMPARE(bench.rec.texts(), QStringList{QStringLiteral("Are you sure you want to close Echobench?")});
+    }
+
+    void exitDuringDetectionSendsNothingMore_data()
+    {
+        QTest::addColumn<bool>("silent");
+        // A late "OK" would be followed by ATI6; silence, after 5 s, by the
+        // "No modem found!" question and the factory reset.
+        QTest::newRow("modem answers late") << false;
+        QTest::newRow("no modem") << true;
+    }
+
+    void exitDuringDetectionSendsNothingMore()
+    {
+        QFETCH(bool, silent);
+        ExitBench bench;
+        bench.modem.setSilent(silent);
+        bench.modem.addRule({"ATQ0", false, true, kLateAnswerMs, "OK", std::nullopt});
+        bench.start();
+        EchobenchMain& w = bench.w;
+
+        const qint64 took = bench.runExitingDuring(
+            [&w] { connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), true); });
+
+        QCOMPARE(bench.exits, QList<int>{0});
+        QVERIFY2(took < kLateAnswerMs, qPrintable(QString::number(took)));
+        QVERIFY(bench.modem.quietFor(kQuietMs));
+        QCOMPARE(bench.modem.received(), QByteArray("ATQ0\r"));
+        QCOMPARE(bench.rec.texts(), QStringList{QStringLiteral("Are you sure you want to close Echobench?")});
+        QVERIFY2(!logText(w).contains(QStringLiteral("Modem successfully detected")), qPrintable(logText(w)));
     }
 
 private:
