@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
+
+#include <cmath>
 
 namespace {
 void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -32,6 +35,43 @@ bool showWithAxes(CWGraph& g)
 QPointF pixelOf(CWGraph& g, double x, double y)
 {
     return QPointF(g.xAxis->coordToPixel(x), g.yAxis->coordToPixel(y));
+}
+
+struct WmfText {
+    QPoint baselineStart;
+    QString text;
+};
+
+// The text records (META_TEXTOUT) of a placeable metafile, in order.
+QList<WmfText> wmfTexts(const QByteArray& wmf)
+{
+    constexpr int kPlaceableHeader = 22;
+    constexpr int kStandardHeader = 18;
+    constexpr quint16 kTextOut = 0x0521;
+    QList<WmfText> texts;
+    const auto* bytes = reinterpret_cast<const uchar*>(wmf.constData());
+    qsizetype at = kPlaceableHeader + kStandardHeader;
+    while (at + 6 <= wmf.size()) {
+        const qsizetype size = qsizetype(qFromLittleEndian<quint32>(bytes + at)) * 2;
+        const quint16 function = qFromLittleEndian<quint16>(bytes + at + 4);
+        if (size < 6 || at + size > wmf.size())
+            break;
+        if (function == kTextOut) {
+            const int count = qFromLittleEndian<quint16>(bytes + at + 6);
+            const qsizetype after = at + 8 + ((count + 1) / 2) * 2;
+            const auto y = qFromLittleEndian<qint16>(bytes + after);
+            const auto x = qFromLittleEndian<qint16>(bytes + after + 2);
+            texts.append({QPoint(x, y), QString::fromLatin1(wmf.mid(at + 8, count))});
+        }
+        at += size;
+    }
+    return texts;
+}
+
+bool nearColour(QRgb pixel, const QColor& c)
+{
+    return std::abs(qRed(pixel) - c.red()) < 40 && std::abs(qGreen(pixel) - c.green()) < 40
+           && std::abs(qBlue(pixel) - c.blue()) < 40;
 }
 }  // namespace
 
@@ -192,6 +232,68 @@ private Q_SLOTS:
         QCOMPARE(level->point1->coords().y(), -42.5);
         t.setVisible(0);
         QVERIFY(!level->visible());
+    }
+
+    // The trigger caption's x counts in sweep times (20 x 0.1 s) and its y
+    // in percent, so at those coordinates it would lie outside the plot.
+    void triggerCaptionStandsOnItsLineInsideThePlot_data()
+    {
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::newRow("zero span") << 0.0 << 0.1;
+        QTest::newRow("frequency span") << 87.6e6 << 97.6e6;
+    }
+
+    void triggerCaptionStandsOnItsLineInsideThePlot()
+    {
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        CWGraph g;
+        g.resize(640, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.Axes(1).SetMinMax(xMin, xMax);
+        g.Axes(2).SetMinMax(-150, -50);
+        CWAnnotation& t = g.AnnotationsAdd(QStringLiteral("Trigger"));
+        t.setVisible(1);
+        t.setCaptionText(QStringLiteral("T"));
+        t.setCaptionPosition(20 * 0.1, 50);
+        t.setLinePoints({0, 0}, {-100, -100});
+        g.replot();
+        QCOMPARE(t.CaptionX(), 2.0);
+        QCOMPARE(t.CaptionY(), 50.0);
+
+        auto* caption = qobject_cast<QCPItemText*>(g.item(g.itemCount() - 3));
+        QVERIFY(caption);
+        QVERIFY(caption->visible());
+        const QRect plotArea = g.axisRect()->rect();
+        const QRectF box(caption->topLeft->pixelPosition(), caption->bottomRight->pixelPosition());
+        const double lineY = g.yAxis->coordToPixel(-100);
+        QVERIFY2(plotArea.contains(box.toAlignedRect()), qPrintable(QStringLiteral("caption at %1,%2 %3x%4")
+                                                                          .arg(box.x()).arg(box.y())
+                                                                          .arg(box.width()).arg(box.height())));
+        QVERIFY(box.top() <= lineY && lineY <= box.bottom());
+
+        // On screen: the caption's colour inside its box, off the line's row.
+        const QImage screen = g.grab().toImage();
+        int captionPixels = 0;
+        for (int y = int(box.top()); y <= int(box.bottom()); ++y)
+            for (int x = int(box.left()); x <= int(box.right()); ++x)
+                if (std::abs(y - lineY) > 1 && nearColour(screen.pixel(x, y), caption->color()))
+                    ++captionPixels;
+        QVERIFY2(captionPixels >= 3, qPrintable(QString::number(captionPixels)));
+
+        // In the picture: one "T" written inside the plot, its baseline
+        // within the caption's box.
+        QList<WmfText> found;
+        for (const WmfText& text : wmfTexts(g.Image()))
+            if (text.text == QLatin1String("T"))
+                found.append(text);
+        QCOMPARE(found.size(), 1);
+        const QPoint at = found.first().baselineStart;
+        QVERIFY2(plotArea.contains(at), qPrintable(QStringLiteral("T at %1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2(at.y() >= box.top() - 1 && at.y() <= box.bottom() + 1,
+                 qPrintable(QStringLiteral("T at y %1, box %2..%3").arg(at.y()).arg(box.top()).arg(box.bottom())));
     }
 };
 

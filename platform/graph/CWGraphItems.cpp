@@ -150,7 +150,15 @@ CWAnnotation::CWAnnotation(QCustomPlot* plot, const QString& name)
     m_level->setPen(pen);
     m_segment->setPen(pen);
     m_text->setColor(QColor(255, 80, 80));
-    m_text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    // Over a level line the caption hides the dashes behind it.
+    m_text->setBrush(QBrush(Qt::black));
+    m_text->setPadding(QMargins(2, 0, 2, 0));
+    m_text->position->setAxisRect(plot->axisRect());
+    // Captions stand above every line and trace of the plot.
+    const QString captions = QStringLiteral("captions");
+    if (!plot->layer(captions))
+        plot->addLayer(captions, plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    m_text->setLayer(captions);
     for (QCPAbstractItem* item : {static_cast<QCPAbstractItem*>(m_text),
                                   static_cast<QCPAbstractItem*>(m_level),
                                   static_cast<QCPAbstractItem*>(m_segment)})
@@ -188,7 +196,6 @@ void CWAnnotation::update()
 {
     const bool shown = m_visible != 0;
     m_text->setText(m_caption);
-    m_text->position->setCoords(m_captionX, m_captionY);
     m_text->setVisible(shown);
     bool level = false;
     bool segment = false;
@@ -204,7 +211,27 @@ void CWAnnotation::update()
             m_segment->end->setCoords(m_lineX[1], m_lineY[1]);
         }
     }
+    placeCaption(level);
     m_level->setVisible(shown && level);
     m_segment->setVisible(shown && segment);
     m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void CWAnnotation::placeCaption(bool besideLevel)
+{
+    QCPItemPosition* at = m_text->position;
+    if (besideLevel) {
+        // Callers give the caption an x in sweep times, which lies outside
+        // every x range, and a y in percent of the display; it is drawn at
+        // the level line's right end inside the plot, whatever the range,
+        // and on the line's height. The position read back stays as set.
+        at->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        at->setTypeY(QCPItemPosition::ptPlotCoords);
+        at->setCoords(1.0, m_lineY[0]);
+        m_text->setPositionAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        at->setType(QCPItemPosition::ptPlotCoords);
+        at->setCoords(m_captionX, m_captionY);
+        m_text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
 }

@@ -84,7 +84,8 @@ private:
 
 // A named annotation: a caption at a point and a line through given points.
 // Two equal y values with equal x values draw a horizontal line at that
-// level across the plot.
+// level across the plot; the caption then stands at the line's right end,
+// inside the plot, whatever caption position was set.
 class CWAnnotation {
 public:
     CWAnnotation(QCustomPlot* plot, const QString& name);
@@ -109,6 +110,7 @@ public:
 
 private:
     void update();
+    void placeCaption(bool besideLevel);
 
     QCustomPlot* m_plot;
     QString m_name;
