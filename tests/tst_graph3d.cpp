@@ -21,16 +21,20 @@ QMouseEvent mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::Mou
     return QMouseEvent(type, QPointF(pos), QPointF(pos), button, buttons, mods);
 }
 
-void drag(Graph3DInputHandler* h, Qt::KeyboardModifiers mods = Qt::NoModifier)
+// Three steps of (10, stepY) pixels with the button held.
+void drag(Graph3DInputHandler* h, Qt::KeyboardModifiers mods = Qt::NoModifier,
+          Qt::MouseButton button = Qt::LeftButton, int stepY = 5)
 {
-    auto press = mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton, mods);
+    auto press = mouse(QEvent::MouseButtonPress, {100, 100}, button, button, mods);
     h->mousePressEvent(&press, {100, 100});
+    QPoint at(100, 100);
     for (int i = 1; i <= 3; ++i) {
-        auto move = mouse(QEvent::MouseMove, {100 + 10 * i, 100 + 5 * i}, Qt::NoButton, Qt::LeftButton, mods);
-        h->mouseMoveEvent(&move, {100 + 10 * i, 100 + 5 * i});
+        at += QPoint(10, stepY);
+        auto move = mouse(QEvent::MouseMove, at, Qt::NoButton, button, mods);
+        h->mouseMoveEvent(&move, at);
     }
-    auto release = mouse(QEvent::MouseButtonRelease, {130, 115}, Qt::LeftButton, Qt::NoButton, mods);
-    h->mouseReleaseEvent(&release, {130, 115});
+    auto release = mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton, mods);
+    h->mouseReleaseEvent(&release, at);
 }
 }  // namespace
 
@@ -138,6 +142,44 @@ private Q_SLOTS:
         g.inputHandler()->wheelEvent(&wheel);
         QCOMPARE(zoomed.count(), 1);
         QVERIFY(g.ViewDistance() < d);
+    }
+
+    void rightDragZooms_data()
+    {
+        QTest::addColumn<int>("stepY");
+        QTest::addColumn<bool>("closer");
+        QTest::newRow("up") << -20 << true;
+        QTest::newRow("down") << 20 << false;
+    }
+
+    void rightDragZooms()
+    {
+        QFETCH(int, stepY);
+        QFETCH(bool, closer);
+        CWGraph3D g;
+        QSignalSpy rotated(&g, &CWGraph3D::ViewRotated);
+        QSignalSpy translated(&g, &CWGraph3D::ViewTranslated);
+        QSignalSpy zoomed(&g, &CWGraph3D::ViewZoomed);
+        const double distance = g.ViewDistance();
+        const double latitude = g.ViewLatitude();
+        const double longitude = g.ViewLongitude();
+
+        drag(g.inputHandler(), Qt::NoModifier, Qt::RightButton, stepY);
+
+        QCOMPARE(g.ViewDistance() < distance, closer);
+        QVERIFY(g.ViewDistance() != distance);
+        QCOMPARE(zoomed.count(), 1);
+        QCOMPARE(zoomed[0][0].toDouble(), g.ViewDistance());
+        QCOMPARE(rotated.count() + translated.count(), 0);
+        QCOMPARE(g.ViewLatitude(), latitude);
+        QCOMPARE(g.ViewLongitude(), longitude);
+
+        // Marker mode places cursors; a right drag leaves the view alone.
+        g.setTrackMode(Graph3DModel::TrackMarkers);
+        const double zoomedDistance = g.ViewDistance();
+        drag(g.inputHandler(), Qt::NoModifier, Qt::RightButton, stepY);
+        QCOMPARE(g.ViewDistance(), zoomedDistance);
+        QCOMPARE(zoomed.count(), 1);
     }
 
     void markerModeClickFollowsThePick()

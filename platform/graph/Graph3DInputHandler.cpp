@@ -4,12 +4,15 @@
 
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 #include <QtDataVisualization/Q3DScene>
 
 namespace {
 constexpr double kDegreesPerPixel = 0.4;
 constexpr double kTranslationPerPixel = 0.02;
 constexpr double kZoomStep = 0.9;
+// A right drag of this many pixels up or down changes the distance by e.
+constexpr double kZoomPixelsPerE = 200.0;
 // A pick normally arrives with the next frame; without a drawing window
 // (or when nothing was hit) the click must still come.
 constexpr int kPickWaitMs = 300;
@@ -30,6 +33,13 @@ void Graph3DInputHandler::mousePressEvent(QMouseEvent* event, const QPoint& mous
     m_moved = false;
     m_last = mousePos;
     m_drag = Drag::None;
+    if (event->button() == Qt::RightButton) {
+        // The left button turns and, with Shift, moves; zooming has the
+        // other button so that no gesture changes meaning.
+        if (m_graph->TrackMode() != CWGraph3D::TrackMarkers)
+            m_drag = Drag::Zoom;
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (m_graph->TrackMode() == CWGraph3D::TrackMarkers) {
@@ -57,19 +67,30 @@ void Graph3DInputHandler::mouseMoveEvent(QMouseEvent* /*event*/, const QPoint& m
         m_graph->translateByUser(d.x() * kTranslationPerPixel, -d.y() * kTranslationPerPixel);
         m_moved = true;
         break;
+    case Drag::Zoom:
+        // Up brings the view closer, as the wheel turned forward does.
+        m_graph->zoomByUser(std::exp(d.y() / kZoomPixelsPerE));
+        m_moved = true;
+        break;
     case Drag::Pick: askPick(mousePos); break;
     case Drag::None: break;
     }
 }
 
-void Graph3DInputHandler::mouseReleaseEvent(QMouseEvent* /*event*/, const QPoint& /*mousePos*/)
+void Graph3DInputHandler::mouseReleaseEvent(QMouseEvent* event, const QPoint& /*mousePos*/)
 {
+    // Only the release of the button that started the drag ends it.
+    const Qt::MouseButton started = m_drag == Drag::Zoom ? Qt::RightButton : Qt::LeftButton;
+    if (m_drag != Drag::None && event->button() != started)
+        return;
     const Drag drag = m_drag;
     m_drag = Drag::None;
     if (drag == Drag::Rotate && m_moved)
         m_graph->userGestureEnded(CWGraph3D::Gesture::Rotate);
     else if (drag == Drag::Translate && m_moved)
         m_graph->userGestureEnded(CWGraph3D::Gesture::Translate);
+    else if (drag == Drag::Zoom && m_moved)
+        m_graph->userGestureEnded(CWGraph3D::Gesture::Zoom);
     else if (drag == Drag::Pick) {
         m_clickPending = true;
         if (!m_pickAsked)

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse input of the 3-D graph. Move mode (20): a left drag turns the view,
-// Shift with a left drag moves it, the wheel zooms; each gesture raises its
-// view event once, when it ends. Marker mode (1): a click or a left drag
+// Shift with a left drag moves it, a right drag (up: closer) or the wheel
+// zooms; each gesture raises its view event once, when it ends. Marker mode (1): a click or a left drag
 // asks the renderer for the point under the mouse; each pick it reports
 // moves the last cursor, and Click follows the release once the pick is
 // known (or known to have found nothing). GUI thread only.
@@ -25,7 +25,7 @@ public:
     void pickReported(bool found, double row, double xValue, double level, int plotIndex);
 
 private:
-    enum class Drag { None, Rotate, Translate, Pick };
+    enum class Drag { None, Rotate, Translate, Zoom, Pick };
     void askPick(const QPoint& pos);
     void finishClick();
 
