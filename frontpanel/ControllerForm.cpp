@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
@@ -25,6 +26,7 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
     buildControls();
     buildMenus();
     connectHandlers();
+    KVXBas::setFrontPanel(this);
 }
 
 ControllerForm::~ControllerForm()
@@ -32,12 +34,24 @@ ControllerForm::~ControllerForm()
     // The protocol layer must not keep a socket that is going away.
     if (KVXBas::tcpSocket() == TCPSocket)
         KVXBas::setTCPSocket(nullptr);
+    if (KVXBas::frontPanel() == this)
+        KVXBas::setFrontPanel(nullptr);
     platform::FormInstance<ControllerForm>::forget(this);
 }
 
 void ControllerForm::resetState()
 {
     static_cast<ControllerFormState&>(*this) = ControllerFormState{};
+}
+
+void ControllerForm::showDebugLine(const QString& text) { DebugTextBox->setPlainText(text); }
+
+void ControllerForm::setBusyPointer(bool busy)
+{
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void ControllerForm::connectHandlers()

@@ -39,7 +39,7 @@ class SocketControl;
 class TimerObject;
 }  // namespace platform
 
-class ControllerForm : public QMainWindow, public ControllerFormState {
+class ControllerForm : public QMainWindow, public ControllerFormState, public KVXBasFrontPanel {
     Q_OBJECT
 public:
     explicit ControllerForm(QWidget* parent = nullptr);
@@ -47,6 +47,11 @@ public:
 
     // Puts every state variable back to its start value (for tests).
     void resetState();
+
+    // What the protocol layer uses of the window.
+    KVXBasPanelState& linkState() override { return *this; }
+    void showDebugLine(const QString& text) override;
+    void setBusyPointer(bool busy) override;
 
     // --- Start-up, clock, help, Utility menu, shutdown ---
     void Form_Load();

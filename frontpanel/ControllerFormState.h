@@ -1,11 +1,14 @@
 #pragma once
 // The front panel's public state: the shared variables that every window and
 // module of Panelcast reads and writes by name, and the constants that name
-// the hard-key menus, the measurement modes and the connection kinds.
+// the hard-key menus and the measurement modes. The connection kinds and the
+// link's flags (ConnectionState, isConnected, ErrorFlag, BinaryModeActive)
+// are the protocol layer's part of it, declared there and inherited here.
 //
 // The state is a plain base of the front-panel window, so a test puts it back
 // to its start values with ControllerForm::resetState(). A value-initialised
 // instance is the start state. GUI thread only.
+#include "link/KVXBas.h"
 #include "platform/autonew.h"
 #include "platform/formsdate.h"
 #include "platform/timerlib.h"
@@ -17,7 +20,7 @@
 
 class DebugIf;
 
-struct ControllerFormState {
+struct ControllerFormState : KVXBasPanelState {
     // Menu ids: the value of State while that menu's soft-key panel is shown.
     static constexpr qint16 AMPT = 1;
     static constexpr qint16 SPAN = 2;
@@ -47,16 +50,6 @@ struct ControllerFormState {
     static constexpr qint16 DISTTOFAULTMEASURE = 7;
     static constexpr qint16 RECEIVER = 8;
 
-    // Connection kinds: the value of ConnectionState (5 names no kind; 0
-    // before the first Connection menu choice). The protocol layer uses the
-    // socket for TCPCON and the serial port for every other value.
-    static constexpr qint16 DIRECTCON = 1;
-    static constexpr qint16 MODEMCON = 2;
-    static constexpr qint16 GSMCON = 3;
-    static constexpr qint16 TCPCON = 4;
-    static constexpr qint16 MODEMGSMCON = 6;
-    static constexpr qint16 GSMMODEMCON = 7;
-
     // Start of the connection clock as a forms Date (days; fraction = time of
     // day). 0 until a connection starts, so the clock shows the time of day.
     platform::FormsDate StartT = 0;
@@ -66,8 +59,6 @@ struct ControllerFormState {
     float UserAnswer = 0;
     // The immediate-connect button started the current connection attempt.
     bool immConnectState = false;
-    // Current connection kind; 0 before the first Connection menu choice.
-    qint16 ConnectionState = 0;
     // Current measurement mode.
     qint16 InstrumentMode = ANALYZER;
     // Running flag of the continuous view and file playback; clearing it asks
@@ -89,16 +80,10 @@ struct ControllerFormState {
     bool ContinuosLoopActive = false;
     // The instrument sweeps once per trigger, so a trace read starts a sweep.
     bool SingleSweepModeActive = false;
-    // The instrument link is up.
-    bool isConnected = false;
     // Recording interval chosen in the recording window.
     double RecordTimeValue = 0;
-    // A link error has been reported; follow-up failures stay quiet.
-    bool ErrorFlag = false;
     // A choice-list entry was picked, so Enter is accepted with an empty box.
     bool ChoiceBoxActivated = false;
-    // A binary trace has been requested since start; never cleared.
-    bool BinaryModeActive = false;
     // The special-measurement window is open.
     bool isSpecMeas = false;
     // The loaded trace file holds linear percent values not written by us.

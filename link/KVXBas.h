@@ -41,6 +41,45 @@ public:
     virtual void setDefaultPointer() = 0;
 };
 
+// The part of the front panel's public state that the protocol layer reads
+// and writes. The front panel's state derives from it, so every other module
+// keeps reaching these members by their names on the front panel.
+struct KVXBasPanelState {
+    // Connection kinds: the value of ConnectionState (5 names no kind; 0
+    // before the first Connection menu choice). The protocol layer uses the
+    // socket for TCPCON and the serial port for every other value.
+    static constexpr qint16 DIRECTCON = 1;
+    static constexpr qint16 MODEMCON = 2;
+    static constexpr qint16 GSMCON = 3;
+    static constexpr qint16 TCPCON = 4;
+    static constexpr qint16 MODEMGSMCON = 6;
+    static constexpr qint16 GSMMODEMCON = 7;
+
+    // Current connection kind; 0 before the first Connection menu choice.
+    qint16 ConnectionState = 0;
+    // The instrument link is up.
+    bool isConnected = false;
+    // A link error has been reported; follow-up failures stay quiet.
+    bool ErrorFlag = false;
+    // A binary trace has been requested since start; never cleared.
+    bool BinaryModeActive = false;
+};
+
+// What the protocol layer uses of the front panel: the state above, the
+// debug line and the busy pointer.
+class KVXBasFrontPanel {
+public:
+    virtual ~KVXBasFrontPanel() = default;
+    // Lives as long as the front panel.
+    virtual KVXBasPanelState& linkState() = 0;
+    // The debug line shows Text. Asked for at most once per 100 ms, from the
+    // event loop.
+    virtual void showDebugLine(const QString& text) = 0;
+    // The hourglass over the front panel while busy; false restores the
+    // default pointer.
+    virtual void setBusyPointer(bool busy) = 0;
+};
+
 namespace KVXBas {
 
 // Link state.
@@ -55,6 +94,10 @@ extern bool DataArrived;
 // (no serial port, no socket: the link counts as closed).
 void setConnectionWindow(KVXBasConnectionWindow* window);
 KVXBasConnectionWindow* connectionWindow();
+// The front panel; while none is registered the layer keeps the state
+// itself, starting from its start values, and shows no debug line.
+void setFrontPanel(KVXBasFrontPanel* panel);
+KVXBasFrontPanel* frontPanel();
 // The front panel's socket; its DataArrival runs TCPSocket_DataArrival.
 void setTCPSocket(platform::SocketControl* socket);
 platform::SocketControl* tcpSocket();

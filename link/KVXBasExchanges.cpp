@@ -2,13 +2,10 @@
 // status line after each step; the front panel's DebugTextBox shows where it
 // stands. A time-out or a failed read ends an exchange with false, whatever
 // the line would have read as.
-#include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
-
-#include <QCursor>
 
 namespace KVXBas {
 
@@ -16,15 +13,22 @@ using namespace detail;
 
 namespace {
 
-bool modem() { return panel().ConnectionState == ControllerFormState::MODEMCON; }
+bool modem() { return panel().ConnectionState == KVXBasPanelState::MODEMCON; }
 
 QString cr(const QString& line) { return line + QLatin1Char('\r'); }
 
 // The front panel's hourglass while a triggered wait runs; always restored.
 class Hourglass {
 public:
-    Hourglass() { controllerForm().setCursor(Qt::WaitCursor); }
-    ~Hourglass() { controllerForm().unsetCursor(); }
+    Hourglass() { setBusy(true); }
+    ~Hourglass() { setBusy(false); }
+
+private:
+    static void setBusy(bool busy)
+    {
+        if (KVXBasFrontPanel* p = frontPanel())
+            p->setBusyPointer(busy);
+    }
 };
 
 }  // namespace

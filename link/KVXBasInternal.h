@@ -7,12 +7,10 @@
 #include <QElapsedTimer>
 #include <QString>
 
-struct ControllerFormState;
-
 namespace KVXBas::detail {
 
 // The front panel's state (ConnectionState, isConnected, ErrorFlag, ...).
-ControllerFormState& panel();
+KVXBasPanelState& panel();
 bool isTcp();
 // The serial control when a connection window exists.
 platform::SerialControl* serialPort();

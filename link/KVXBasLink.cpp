@@ -1,6 +1,5 @@
 // The protocol layer's link: windows, busy guard, raw send and receive, the
 // line reader, plausibility, status messages and the serial port opening.
-#include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
 #include "platform/runtime/VbRuntime.h"
@@ -13,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -31,6 +29,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcLink, "panelcast.link", QtInfoMsg)
 
 KVXBasConnectionWindow* g_window = nullptr;
+KVXBasFrontPanel* g_panel = nullptr;
+KVXBasPanelState g_ownState;
+KVXBasPanelState* g_state = &g_ownState;
 QPointer<platform::SocketControl> g_socket;
 int g_busy = 0;
 QString g_debugText;
@@ -43,6 +44,14 @@ InstrumentSettings& rec() { return KVX3Variables::Settings; }
 
 void setConnectionWindow(KVXBasConnectionWindow* window) { g_window = window; }
 KVXBasConnectionWindow* connectionWindow() { return g_window; }
+
+void setFrontPanel(KVXBasFrontPanel* panel)
+{
+    g_panel = panel;
+    g_state = panel ? &panel->linkState() : &g_ownState;
+}
+
+KVXBasFrontPanel* frontPanel() { return g_panel; }
 
 void setTCPSocket(platform::SocketControl* socket)
 {
@@ -59,9 +68,9 @@ bool exchangeRunning() { return g_busy > 0; }
 
 namespace detail {
 
-ControllerFormState& panel() { return controllerForm(); }
+KVXBasPanelState& panel() { return *g_state; }
 
-bool isTcp() { return panel().ConnectionState == ControllerFormState::TCPCON; }
+bool isTcp() { return panel().ConnectionState == KVXBasPanelState::TCPCON; }
 
 platform::SerialControl* serialPort() { return g_window ? &g_window->KVXCommC() : nullptr; }
 
@@ -322,7 +331,7 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
         }
         if (!panel().ErrorFlag && !rec().CancelPressed)
             showBox(QStringLiteral("No KVX3 found at the specified address!"), platform::MsgIcon::Critical);
-        if (panel().ConnectionState == ControllerFormState::DIRECTCON && serialPort())
+        if (panel().ConnectionState == KVXBasPanelState::DIRECTCON && serialPort())
             serialPort()->setPortOpen(false);
         if (g_window) {
             g_window->DisconnectButton_Click();
@@ -344,7 +353,7 @@ using namespace detail;
 
 int ResponseTimeoutSeconds(qint16 connectionState, bool waitCommandActive, double sweepTime)
 {
-    const int base = connectionState == ControllerFormState::DIRECTCON ? 9 : 16;
+    const int base = connectionState == KVXBasPanelState::DIRECTCON ? 9 : 16;
     if (!waitCommandActive)
         return base;
     // Halves go to the even neighbour: 10.5 s is 10 s.
@@ -448,16 +457,17 @@ void ShowDebugText(const QString& Text)
     // than a few lines a second: one update per 100 ms at most keeps a fast
     // exchange from laying the box out at every step. The last line always
     // shows.
-    QPlainTextEdit* box = controllerForm().DebugTextBox;
-    if (!box || g_debugDue)
+    if (!g_panel || g_debugDue)
         return;
     g_debugDue = true;
     static QElapsedTimer lastUpdate;
     const qint64 since = lastUpdate.isValid() ? lastUpdate.elapsed() : 100;
-    QTimer::singleShot(int(std::max<qint64>(0, 100 - since)), box, [box] {
+    // The panel is looked up when the update runs: it may have gone.
+    QTimer::singleShot(int(std::max<qint64>(0, 100 - since)), [] {
         g_debugDue = false;
         lastUpdate.start();
-        box->setPlainText(g_debugText);
+        if (g_panel)
+            g_panel->showDebugLine(g_debugText);
     });
 }
 

@@ -5,7 +5,6 @@
 //   PC "GET\r" -> "0\r"; PC "TRACEBIN\r" -> "0\r" + 1205 bytes (2410 in auto peak)
 // A transfer that ends without every word reports failure and leaves the
 // caller's array as it was; repeats are bounded.
-#include "frontpanel/ControllerForm.h"
 #include "link/ByteCast.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
@@ -161,7 +160,7 @@ bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
         // status and shift the block by its bytes.
         flushLink();
         SendString(QStringLiteral("GET\r"));
-        if (kind() == ControllerFormState::MODEMCON)
+        if (kind() == KVXBasPanelState::MODEMCON)
             pause(100);
         const Line status = readLine(-1, true);
         if (NoAnswer || !status.arrived)
@@ -177,9 +176,9 @@ bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
         }
         panel().BinaryModeActive = true;
         SendString(QStringLiteral("TRACEBIN\r"));
-        if (kind() == ControllerFormState::MODEMCON)
+        if (kind() == KVXBasPanelState::MODEMCON)
             pause(100);
-        else if (kind() == ControllerFormState::GSMCON || kind() == ControllerFormState::GSMMODEMCON)
+        else if (kind() == KVXBasPanelState::GSMCON || kind() == KVXBasPanelState::GSMMODEMCON)
             pause(500);
         const Received r = ReadBinaryBlock(kHalf * halves);
         if (r.result == BlockResult::Repeat) {
@@ -234,7 +233,7 @@ BinaryText ReadBinaryString(qsizetype length, int& budget)
                 return {QString(), true};
             --budget;
             SendString(QStringLiteral("get\r"));
-            if (kind() == ControllerFormState::MODEMCON)
+            if (kind() == KVXBasPanelState::MODEMCON)
                 pause(100);
             ReadLinkInput(false);
             if (rec().CTraceTransferActive) {
@@ -243,7 +242,7 @@ BinaryText ReadBinaryString(qsizetype length, int& budget)
             } else {
                 SendString(QStringLiteral("TRACEBIN\r"));
             }
-            if (kind() == ControllerFormState::MODEMCON)
+            if (kind() == KVXBasPanelState::MODEMCON)
                 pause(400);
             pause(1500);
             rec().StopWatch.Reset();
@@ -281,7 +280,7 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
         for (;;) {
             result = false;
             SendString(QStringLiteral("GET\r"));
-            if (kind() == ControllerFormState::MODEMCON)
+            if (kind() == KVXBasPanelState::MODEMCON)
                 pause(200);
             const Line status = readLine(-1, true);
             if (NoAnswer || !status.arrived)
@@ -294,7 +293,7 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
             } else {
                 panel().BinaryModeActive = true;
                 SendString(QStringLiteral("CTRACEBIN\r"));
-                if (kind() == ControllerFormState::MODEMCON)
+                if (kind() == KVXBasPanelState::MODEMCON)
                     pause(200);
                 const Line status2 = readLine(-1, true);
                 panel().BinaryModeActive = true;
