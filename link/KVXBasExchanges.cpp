@@ -1,11 +1,12 @@
 // The command, set and query exchanges. Each is a two-step dialogue with a
-// status line after each step; the front panel's DebugTextBox shows where it
+// status line after each step; the front panel's debug line shows where it
 // stands. A time-out or a failed read ends an exchange with false, whatever
 // the line would have read as.
 #include "link/KVX3Variables.h"
-#include "link/KVXBasInternal.h"
+#include "link/KVXBasExchangeFrame.h"
 #include "platform/runtime/VbRuntime.h"
-#include "platform/apperror.h"
+
+#include <algorithm>
 
 namespace KVXBas {
 
@@ -13,228 +14,105 @@ using namespace detail;
 
 namespace {
 
-bool modem() { return panel().ConnectionState == KVXBasPanelState::MODEMCON; }
+constexpr ExchangeKind kCmd{.name = QLatin1StringView("CMD"),
+                            .modeWord = QLatin1StringView("cmd"),
+                            .skipEmptyStatus = true};
+// Follows another exchange at once, so nothing is flushed; the caller's
+// time-out, an empty status is no success.
+constexpr ExchangeKind kCmdWaitTrigger{.name = QLatin1StringView("CMD"),
+                                       .modeWord = QLatin1StringView("cmd"),
+                                       .flushFirst = false,
+                                       .emptyStatusFails = true,
+                                       .hourglass = true};
+constexpr ExchangeKind kSet{.name = QLatin1StringView("SET"), .modeWord = QLatin1StringView("set")};
+constexpr ExchangeKind kGet{.name = QLatin1StringView("GET"),
+                            .modeWord = QLatin1StringView("GET"),
+                            .commandModemPauseMs = 300,
+                            .drainBeforeCommand = true,
+                            .refusalBox = true};
 
-QString cr(const QString& line) { return line + QLatin1Char('\r'); }
-
-// The front panel's hourglass while a triggered wait runs; always restored.
-class Hourglass {
-public:
-    Hourglass() { setBusy(true); }
-    ~Hourglass() { setBusy(false); }
-
-private:
-    static void setBusy(bool busy)
-    {
-        if (KVXBasFrontPanel* p = frontPanel())
-            p->setBusyPointer(busy);
-    }
-};
+// The command's status after "cmd": 2 gets its status message, other codes
+// a debug line.
+bool commandStatus(const Line& second, const QString& Command)
+{
+    const int status2 = statusOf(second.text);
+    if (!second.arrived)
+        return false;  // no status is no success
+    if (status2 == 0)
+        return true;
+    if (status2 == 2)
+        ShowInstrumentError(2, Command);
+    else
+        ShowDebugText(QStringLiteral("CMD error") + vb::Str(status2) + QStringLiteral(" for command <") + Command
+                      + QStringLiteral("> (while executing)"));
+    return false;
+}
 
 }  // namespace
 
 bool SendCmdCommand(const QString& Command)
 {
-    if (refused())
-        return false;
-    ShowDebugText(QStringLiteral("CMD <") + Command + QStringLiteral("> starting"));
-    QElapsedTimer start;
-    start.start();
-    InputBuffer.clear();
-    bool result = false;
-    try {
-        flushLink();
-        SendString(cr(QStringLiteral("cmd")));
-        if (modem())
-            pause(100);
-        InputBuffer.clear();
-        KVX3Variables::Settings.StopWatch.Reset();
-        // Empty lines (a bare CR) are skipped. Only the first read drops what
-        // the buffer holds on TCP: a status behind a CR in the same segment
-        // must survive.
-        Line first;
-        bool emptyFirst = true;
-        do {
-            first = readLine(-1, emptyFirst);
-            emptyFirst = false;
-        } while (first.arrived && first.text.isEmpty() && !NoAnswer
-                 && KVX3Variables::Settings.StopWatch.Elapsed() <= 5000);
-        if (NoAnswer || !first.arrived)
-            return false;
-        const int status = statusOf(first.text);
-        if (status != 0) {
-            ShowInstrumentError(status, Command);
-        } else {
-            SendString(cr(Command));
-            KVX3Variables::Settings.WaitCommandActive = (Command == QLatin1String("WAIT"));
-            if (modem())
-                pause(200);
-            const Line second = readLine(-1, true);
-            ShowDebugText(QLatin1Char('<') + Command + QStringLiteral("> response: ") + first.text);
-            const int status2 = statusOf(second.text);
-            if (!second.arrived) {
-                // No status is no success.
-            } else if (status2 == 0) {
-                result = true;
-            } else if (status2 == 2) {
-                ShowInstrumentError(2, Command);
-            } else {
-                ShowDebugText(QStringLiteral("CMD error") + vb::Str(status2) + QStringLiteral(" for command <")
-                              + Command + QStringLiteral("> (while executing)"));
-            }
-        }
-        ShowDebugText(QStringLiteral("CMD <") + Command + QStringLiteral("> finished (") + elapsedText(start)
-                      + QStringLiteral(" s)"));
-    } catch (const platform::AppError&) {
-    }
-    return result;
+    return runExchange(kCmd, Command, -1, [&](const Opening& first) {
+        KVX3Variables::Settings.WaitCommandActive = (Command == QLatin1String("WAIT"));
+        const Line second = readLine(-1, true);
+        ShowDebugText(QLatin1Char('<') + Command + QStringLiteral("> response: ") + first.text);
+        return Outcome{commandStatus(second, Command)};
+    });
 }
 
 bool SendCmdCommandWaitTrigger(const QString& Command, qint32 Seconds)
 {
-    if (refused())
-        return false;
-    ShowDebugText(QStringLiteral("CMD <") + Command + QStringLiteral("> starting"));
-    Hourglass hourglass;
-    pump();
-    QElapsedTimer start;
-    start.start();
-    InputBuffer.clear();
-    bool result = false;
-    try {
-        SendString(cr(QStringLiteral("cmd")));
-        if (modem())
-            pause(100);
-        const Line first = readLine(std::max(0, Seconds), true);
-        if (NoAnswer || !first.arrived)
-            return false;
-        const int status = first.text.isEmpty() ? -1 : statusOf(first.text);
-        if (status != 0) {
-            ShowInstrumentError(status, Command);
-        } else {
-            SendString(cr(Command));
-            if (modem())
-                pause(200);
-            const Line second = readLine(std::max(0, Seconds), true);
-            ShowDebugText(QLatin1Char('<') + Command + QStringLiteral("> response: ") + first.text);
-            const int status2 = statusOf(second.text);
-            if (!second.arrived) {
-            } else if (status2 == 0) {
-                result = !NoAnswer;
-            } else if (status2 == 2) {
-                ShowInstrumentError(2, Command);
-            } else {
-                ShowDebugText(QStringLiteral("CMD error") + vb::Str(status2) + QStringLiteral(" for command <")
-                              + Command + QStringLiteral("> (while executing)"));
-            }
-        }
-        ShowDebugText(QStringLiteral("CMD <") + Command + QStringLiteral("> finished (") + elapsedText(start)
-                      + QStringLiteral(" s)"));
-    } catch (const platform::AppError&) {
-    }
-    pump();
-    return result;
+    const int timeout = std::max(0, Seconds);
+    return runExchange(kCmdWaitTrigger, Command, timeout, [&](const Opening& first) {
+        const Line second = readLine(timeout, true);
+        ShowDebugText(QLatin1Char('<') + Command + QStringLiteral("> response: ") + first.text);
+        return Outcome{commandStatus(second, Command) && !NoAnswer};
+    });
 }
 
 bool SendSetCommand(const QString& Setting)
 {
-    if (refused())
-        return false;
-    ShowDebugText(QStringLiteral("SET <") + Setting + QStringLiteral("> starting"));
-    InputBuffer.clear();
-    bool result = false;
-    QElapsedTimer start;
-    start.start();
-    try {
-        flushLink();
-        SendString(cr(QStringLiteral("set")));
-        if (modem())
-            pause(100);
-        const Line first = readLine(-1, true);
-        if (NoAnswer || !first.arrived)
-            return false;
-        const int status = statusOf(first.text);
-        if (status != 0) {
-            ShowInstrumentError(status, Setting);
-        } else {
-            SendString(cr(Setting));
-            if (modem())
-                pause(200);
-            const Line second = readLine(-1, true);
-            const int status2 = statusOf(second.text);
-            const QString response = QLatin1Char('<') + Setting + QStringLiteral("> response: ") + vb::Str(status2);
-            ShowDebugText(response);
-            if (!second.arrived) {
-            } else if (status2 == 0) {
-                result = true;
-                ShowDebugText(response);
-            } else {
-                ShowInstrumentError(status2, Setting);
-            }
+    return runExchange(kSet, Setting, -1, [&](const Opening&) {
+        const Line second = readLine(-1, true);
+        const int status2 = statusOf(second.text);
+        const QString response = QLatin1Char('<') + Setting + QStringLiteral("> response: ") + vb::Str(status2);
+        ShowDebugText(response);
+        if (!second.arrived)
+            return Outcome{false};
+        if (status2 != 0) {
+            ShowInstrumentError(status2, Setting);
+            return Outcome{false};
         }
-        ShowDebugText(QStringLiteral("SET <") + Setting + QStringLiteral("> finished (") + elapsedText(start)
-                      + QStringLiteral(" s)"));
-    } catch (const platform::AppError&) {
-    }
-    return result;
+        ShowDebugText(response);
+        return Outcome{true};
+    });
 }
 
 bool SendGetCommand(const QString& Query, QString& Value)
 {
-    if (refused())
-        return false;
-    ShowDebugText(QStringLiteral("GET <") + Query + QStringLiteral("> starting"));
-    QElapsedTimer start;
-    start.start();
-    InputBuffer.clear();
-    bool result = false;
-    try {
-        flushLink();
-        SendString(cr(QStringLiteral("GET")));
-        if (modem())
-            pause(100);
-        const Line first = readLine(-1, true);
-        if (NoAnswer || !first.arrived)
-            return false;
-        const int status = statusOf(first.text);
-        if (status != 0) {
-            showBox(QStringLiteral("GET error") + vb::Str(status) + QStringLiteral(" for command <") + Query
-                        + QStringLiteral("> (while starting)"),
-                    platform::MsgIcon::Information);
-            ShowInstrumentError(status, Query);
-        } else {
-            if (!isTcp()) {
-                for (int i = 0; i < 1001; ++i)
-                    ReadLinkInput(false);
-            }
-            SendString(cr(Query));
-            if (modem())
-                pause(300);
-            const Line second = readLine(-1, true);
-            // The status is the first character alone.
-            const int status2 = statusOf(second.text.left(1));
-            if (!second.arrived) {
-                // A late status must not be taken as the value: no second wait.
-            } else if (status2 == 0) {
-                if (modem())
-                    pause(100);
-                // On TCP the value may sit behind the status in the same
-                // segment or come in a later one; keep what the buffer holds.
-                const Line value = readLine(-1, !isTcp());
-                if (value.arrived) {
-                    Value = value.text;
-                    result = true;
-                }
-                ShowDebugText(QLatin1Char('<') + Query + QStringLiteral("> response: ") + value.text);
-            } else {
-                ShowInstrumentError(status2, Query);
-            }
+    return runExchange(kGet, Query, -1, [&](const Opening&) {
+        const Line second = readLine(-1, true);
+        // The status is the first character alone.
+        const int status2 = statusOf(second.text.left(1));
+        if (!second.arrived)
+            return Outcome{false};  // a late status must not be taken as the value: no second wait
+        if (status2 != 0) {
+            ShowInstrumentError(status2, Query);
+            return Outcome{false};
         }
-        ShowDebugText(QStringLiteral("GET <") + Query + QStringLiteral("> finished (") + elapsedText(start)
-                      + QStringLiteral(" s)"));
-    } catch (const platform::AppError&) {
-    }
-    return result;
+        if (panel().ConnectionState == KVXBasPanelState::MODEMCON)
+            pause(100);
+        // On TCP the value may sit behind the status in the same segment or
+        // come in a later one; keep what the buffer holds.
+        const Line value = readLine(-1, !isTcp());
+        bool result = false;
+        if (value.arrived) {
+            Value = value.text;
+            result = true;
+        }
+        ShowDebugText(QLatin1Char('<') + Query + QStringLiteral("> response: ") + value.text);
+        return Outcome{result};
+    });
 }
 
 }  // namespace KVXBas

@@ -7,7 +7,7 @@
 // caller's array as it was; repeats are bounded.
 #include "link/ByteCast.h"
 #include "link/KVX3Variables.h"
-#include "link/KVXBasInternal.h"
+#include "link/KVXBasExchangeFrame.h"
 #include "link/common/TCPIPOps.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
@@ -27,6 +27,24 @@ constexpr int kMaxRepeats = 3;      // of a request answered "1"
 
 InstrumentSettings& rec() { return KVX3Variables::Settings; }
 qint16 kind() { return panel().ConnectionState; }
+
+// Both requests open like a query exchange, refusals shown in a box alone.
+constexpr ExchangeKind kTrace{.name = QLatin1StringView("Binary trace transfer"),
+                              .namesSubject = false,
+                              .modeWord = QLatin1StringView("GET"),
+                              .commandModemPauseMs = 100,
+                              .commandGsmPauseMs = 500,
+                              .binaryAnswer = true,
+                              .refusalBox = true,
+                              .refusalStatusMessage = false};
+constexpr ExchangeKind kCTrace{.name = QLatin1StringView("Binary ctrace transfer"),
+                               .namesSubject = false,
+                               .modeWord = QLatin1StringView("GET"),
+                               .modeWordModemPauseMs = 200,
+                               .commandModemPauseMs = 200,
+                               .binaryAnswer = true,
+                               .refusalBox = true,
+                               .refusalStatusMessage = false};
 
 enum class BlockResult { Block, Repeat, Fail };
 
@@ -148,68 +166,32 @@ void failTrace() { showBox(QString::fromLatin1(kTraceFailedText), platform::MsgI
 
 bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
 {
-    if (refused())
-        return false;
     const int halves = AutoPeak ? 2 : 1;
     for (int request = 0;; ++request) {
-        ShowDebugText(QStringLiteral("Binary trace transfer starting"));
-        QElapsedTimer start;
-        start.start();
-        InputBuffer.clear();
+        bool repeat = false;
         // An unread answer still in the link would be taken as this request's
-        // status and shift the block by its bytes.
-        flushLink();
-        SendString(QStringLiteral("GET\r"));
-        if (kind() == KVXBasPanelState::MODEMCON)
-            pause(100);
-        const Line status = readLine(-1, true);
-        if (NoAnswer || !status.arrived)
-            return false;
-        const int code = statusOf(status.text);
-        if (code != 0) {
-            showBox(QStringLiteral("GET error") + vb::Str(code)
-                        + QStringLiteral(" for command <TRACEBIN> (while starting)"),
-                    platform::MsgIcon::Information);
-            ShowDebugText(QStringLiteral("Binary trace transfer finished (") + elapsedText(start)
-                          + QStringLiteral(" s)"));
-            return false;
-        }
-        panel().BinaryModeActive = true;
-        SendString(QStringLiteral("TRACEBIN\r"));
-        if (kind() == KVXBasPanelState::MODEMCON)
-            pause(100);
-        else if (kind() == KVXBasPanelState::GSMCON || kind() == KVXBasPanelState::GSMMODEMCON)
-            pause(500);
-        const Received r = ReadBinaryBlock(kHalf * halves);
-        if (r.result == BlockResult::Repeat) {
-            if (request < kMaxRepeats)
-                continue;
-            failTrace();
-            return false;
-        }
-        QList<double> decoded = Values;
-        if (r.result != BlockResult::Block || !decode(r.block, halves, decoded)) {
-            failTrace();
-            return false;
-        }
-        Values = decoded;
-        ShowDebugText(QStringLiteral("Trace complete"));
-        ShowDebugText(QStringLiteral("Binary trace transfer finished (") + elapsedText(start)
-                      + QStringLiteral(" s)"));
-        return true;
+        // status and shift the block by its bytes: the kind flushes first.
+        const bool result = runExchange(kTrace, QStringLiteral("TRACEBIN"), -1, [&](const Opening&) {
+            const Received r = ReadBinaryBlock(kHalf * halves);
+            if (r.result == BlockResult::Repeat && request < kMaxRepeats) {
+                repeat = true;
+                return Outcome{false, false};
+            }
+            QList<double> decoded = Values;
+            if (r.result != BlockResult::Block || !decode(r.block, halves, decoded)) {
+                failTrace();
+                return Outcome{false, false};
+            }
+            Values = decoded;
+            ShowDebugText(QStringLiteral("Trace complete"));
+            return Outcome{true};
+        });
+        if (!repeat)
+            return result;
     }
 }
 
 namespace {
-
-// Drops what the buffer and the link hold before a request or a rerun, so
-// that unread answers (to an abandoned request, or after a time-out) are not
-// read as the new one's.
-void startClean()
-{
-    InputBuffer.clear();
-    flushLink();
-}
 
 struct BinaryText {
     QString text;
@@ -265,7 +247,7 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
 {
     if (refused())
         return false;
-    ShowDebugText(QStringLiteral("Binary ctrace transfer starting"));
+    showStarting(kCTrace, QString());
     rec().CTraceTransferActive = true;
     QElapsedTimer start;
     start.start();
@@ -276,25 +258,17 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
         return false;
     };
     try {
-        startClean();
         for (;;) {
+            // Every request and rerun starts clean, so that unread answers (to
+            // an abandoned request, or after a time-out) are not read as its.
             result = false;
-            SendString(QStringLiteral("GET\r"));
-            if (kind() == KVXBasPanelState::MODEMCON)
-                pause(200);
-            const Line status = readLine(-1, true);
-            if (NoAnswer || !status.arrived)
+            const Opening status = openExchange(kCTrace, -1);
+            if (!status.answered)
                 return false;
-            const int code = statusOf(status.text);
-            if (code != 0) {
-                showBox(QStringLiteral("GET error") + vb::Str(code)
-                            + QStringLiteral(" for command <CTRACEBIN> (while starting)"),
-                        platform::MsgIcon::Information);
+            if (status.status != 0) {
+                reportRefusal(kCTrace, status.status, QStringLiteral("CTRACEBIN"));
             } else {
-                panel().BinaryModeActive = true;
-                SendString(QStringLiteral("CTRACEBIN\r"));
-                if (kind() == KVXBasPanelState::MODEMCON)
-                    pause(200);
+                sendCommand(kCTrace, QStringLiteral("CTRACEBIN"));
                 const Line status2 = readLine(-1, true);
                 panel().BinaryModeActive = true;
                 if (NoAnswer || !status2.arrived)
@@ -315,7 +289,6 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
                     if (got.text.size() < 2 * kHalf) {
                         if (budget-- <= 0)
                             return error();
-                        startClean();
                         continue;
                     }
                     if (!rec().CTraceRerequested) {
@@ -331,7 +304,6 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
             }
             if (rec().CTraceRerequested) {
                 rec().CTraceRerequested = false;
-                startClean();
                 continue;
             }
             ShowDebugText(QStringLiteral("Binary trace transfer finished (") + elapsedText(start)
