@@ -54,6 +54,10 @@ void ControllerForm::setBusyPointer(bool busy)
         unsetCursor();
 }
 
+QString ControllerForm::remoteLocalCaption() const { return OnOffButton->text(); }
+
+void ControllerForm::setRemoteLocalCaption(const QString& caption) { OnOffButton->setText(caption); }
+
 void ControllerForm::connectHandlers()
 {
     connect(ExitObject, &QAction::triggered, this, &ControllerForm::ExitObject_Click);

@@ -13,8 +13,23 @@
 // Reading or writing its state never shows it; Form_Load runs the start-up.
 // Control arrays hold indexes 0 to 4. Colours are blue-green-red numbers.
 // GUI thread only.
+//
+// Who owns which handlers of this window (each concern's handlers live in a
+// file of the folder that owns it; the controls stay here):
+// - menus/: the hard keys, measurement-mode keys, soft-key panel and marker
+//   keys (menus/SoftKeyPanel.cpp and the menu files beside it);
+// - link/: the connection handlers (Connection menu, remote/local toggle),
+//   written against the link's own interfaces (KVXBasFrontPanel in
+//   link/KVXBas.h, KVXBasLinkBar in link/ConnectionHandlers.h), which this
+//   window implements: the link never includes this header;
+// - frontpanel/: start-up, shutdown, help, the Utility menu, the trace view
+//   and graph handlers;
+// - automation/: the entries of the special measurements, recording and
+//   scripts (automation/FrontPanelEntries.cpp).
+// The widget members below are grouped by the same owners.
 #include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
+#include "link/ConnectionHandlers.h"
 
 #include <QMainWindow>
 #include <array>
@@ -39,7 +54,10 @@ class SocketControl;
 class TimerObject;
 }  // namespace platform
 
-class ControllerForm : public QMainWindow, public ControllerFormState, public KVXBasFrontPanel {
+class ControllerForm : public QMainWindow,
+                       public ControllerFormState,
+                       public KVXBasFrontPanel,
+                       public KVXBasLinkBar {
     Q_OBJECT
 public:
     explicit ControllerForm(QWidget* parent = nullptr);
@@ -52,17 +70,17 @@ public:
     KVXBasPanelState& linkState() override { return *this; }
     void showDebugLine(const QString& text) override;
     void setBusyPointer(bool busy) override;
+    // What the link's connection handlers use of the window.
+    QString remoteLocalCaption() const override;
+    void setRemoteLocalCaption(const QString& caption) override;
 
-    // --- Start-up, clock, help, Utility menu, shutdown ---
+    // --- Start-up, clock, help, Utility menu, shutdown (frontpanel/) ---
     void Form_Load();
     void StartAsServer();
     void ShowHelpTopic(qint32 contextId);
     void HelpHelp_Click();
     void About_Click();
-    void cmdSpecial_Click();
     void UpNow_Timer();
-    void Disconnect_Click();
-    void OnOffButton_Click();
     void ExitObject_Click();
     void Form_Unload();
     void UtilityGraphSettings_Click();
@@ -72,7 +90,14 @@ public:
     // The graph's key-down event: F1 opens the front panel's help topic.
     void CWGraph1_KeyDown(int keyCode, int shift);
 
-    // --- Soft-key panel services used at start-up and by the menus ---
+    // --- Connection handlers (link/ConnectionHandlers.cpp) ---
+    void Disconnect_Click() { ConnectionHandlers::Disconnect_Click(); }
+    void OnOffButton_Click() { ConnectionHandlers::OnOffButton_Click(*this); }
+
+    // --- Automation entries (automation/) ---
+    void cmdSpecial_Click();
+
+    // --- Soft-key panel services used at start-up and by the menus (menus/) ---
     // Soft key index red, the others the button face.
     void SetSoftButtonsColor(int index);
     // "gray" button face, "red" 255, "green" 49152; other words do nothing.
@@ -105,6 +130,7 @@ public:
     // The shutdown waits for a running exchange or view loop to return.
     bool shutdownPending() const { return m_shutdownPending; }
 
+    // === Controls whose handlers live in menus/ ===
     // --- Hard keys (pictures from ButtonImage) ---
     QToolButton* FrequencyButton = nullptr;
     QToolButton* SpanButton = nullptr;
@@ -157,6 +183,7 @@ public:
     QLabel* MarkerLabel = nullptr;
     QLabel* DeltaLabel = nullptr;
 
+    // === Controls whose handlers live in frontpanel/ ===
     // --- Acquisition ---
     QPushButton* PlaySingleButton = nullptr;
     QPushButton* PlayContinuousButton = nullptr;
@@ -169,31 +196,12 @@ public:
     QLabel* CFLabel = nullptr;
     QLabel* SpanLabel = nullptr;
 
-    // --- Link ---
-    QPushButton* ImmConnect = nullptr;
-    QPushButton* OnOffButton = nullptr;
-    QPushButton* LocalButton = nullptr;
-    QPushButton* Command1 = nullptr;
-    QLabel* ConnectedPic = nullptr;
-    QLabel* Picture3 = nullptr;
+    // --- Clock ---
     QLabel* TimeLabel = nullptr;
     // The one-second clock: 1000 ms, off until start-up.
     platform::TimerObject* UpNow = nullptr;
-    // The TCP client link to a relay server; the protocol layer uses it.
-    platform::SocketControl* TCPSocket = nullptr;
 
-    // --- Manual command terminal ---
-    QGroupBox* ManualCommandFrame = nullptr;
-    QLineEdit* ManualCommandText = nullptr;
-    QPushButton* SendButton = nullptr;
-    QLineEdit* ManualCommandTextAnsw = nullptr;
-    QPlainTextEdit* DebugTextBox = nullptr;
-
-    // --- Other ---
-    QPushButton* cmdSpecial = nullptr;
-    CommonDialog CommonDialog1;
-
-    // --- Menus ---
+    // --- File, Utility and Help menus ---
     QMenu* FileMenu = nullptr;
     QAction* SaveCurrentView = nullptr;
     QAction* MenuFileSaveImage = nullptr;
@@ -201,14 +209,6 @@ public:
     QAction* LoadData = nullptr;
     QAction* DelLogFile = nullptr;
     QAction* ExitObject = nullptr;
-    QMenu* Connection = nullptr;
-    QAction* Direct = nullptr;
-    QAction* Modem = nullptr;
-    QAction* GSM = nullptr;
-    QAction* ModemToGSM = nullptr;
-    QAction* GSMToModem = nullptr;
-    QAction* TCPConnection = nullptr;
-    QAction* Disconnect = nullptr;
     QMenu* Utility = nullptr;
     QAction* SetDevice = nullptr;
     QAction* UtilityTrouble = nullptr;
@@ -218,6 +218,40 @@ public:
     QMenu* Help = nullptr;
     QAction* HelpHelp = nullptr;
     QAction* About = nullptr;
+
+    // === Controls whose handlers live in link/ ===
+    // --- Link bar ---
+    QPushButton* ImmConnect = nullptr;
+    QPushButton* OnOffButton = nullptr;
+    QPushButton* LocalButton = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* ConnectedPic = nullptr;
+    QLabel* Picture3 = nullptr;
+    // The TCP client link to a relay server; the protocol layer uses it.
+    platform::SocketControl* TCPSocket = nullptr;
+
+    // --- Connection menu ---
+    QMenu* Connection = nullptr;
+    QAction* Direct = nullptr;
+    QAction* Modem = nullptr;
+    QAction* GSM = nullptr;
+    QAction* ModemToGSM = nullptr;
+    QAction* GSMToModem = nullptr;
+    QAction* TCPConnection = nullptr;
+    QAction* Disconnect = nullptr;
+
+    // --- Manual command terminal ---
+    QGroupBox* ManualCommandFrame = nullptr;
+    QLineEdit* ManualCommandText = nullptr;
+    QPushButton* SendButton = nullptr;
+    QLineEdit* ManualCommandTextAnsw = nullptr;
+    QPlainTextEdit* DebugTextBox = nullptr;
+
+    // === Controls whose handlers live in automation/ ===
+    QPushButton* cmdSpecial = nullptr;
+
+    // === Shared ===
+    CommonDialog CommonDialog1;
 
     // The controls whose F1 opens the front panel's help topic, a soft key
     // for each index (the graph answers through its own key-down event).

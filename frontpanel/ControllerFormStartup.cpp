@@ -17,28 +17,29 @@
 
 void ControllerForm::Form_Load()
 {
-    // 1. The clock shows the time of day until a connection starts.
+    // The clock shows the time of day until a connection starts.
     TimeLabel->setText(platform::formatTimeHhNnSs(platform::formsNow()));
     UpNow->setEnabled(true);
-    // 2. The constants are compile-time values; only the variables change.
+    // The panel starts with no menu open, in analyzer mode, at the first
+    // waterfall row; the constants are compile-time values.
     PreviousState = 0;
     State = 0;
     InstrumentMode = ANALYZER;
     YVectorVal = 0;
-    // 3.
+    // A fresh pacing timer for the continuous view and a fresh debug switch.
     X2 = std::make_unique<platform::TimerObject>();
     DebugIt.renew();
-    // 4.
+    // The span before any change is the one the settings record holds.
     LastSpan = KVX3Variables::Settings.Span;
-    // 5.
+    // The soft-key panel starts in get mode.
     GetOption->setChecked(true);
-    // 6. The store of program settings is named after the application.
+    // The store of program settings is named after the application.
     QCoreApplication::setApplicationName(QStringLiteral("Panelcast"));
-    // 7.
+    // Not connected yet: no link picture and no cursor on the graph.
     ConnectedPic->hide();
     for (int i = 1; i <= CWGraph1->CursorsCount(); ++i)
         CWGraph1->Cursors(i).setVisible(false);
-    // 8.
+    // The soft-key panel opens on the FREQ menu, its first key marked.
     const QString crlf = QStringLiteral("\r\n");
     setSoftKeyCaption(0, QStringLiteral("CENTER") + crlf + QStringLiteral("FREQ"));
     setSoftKeyCaption(1, QStringLiteral("MANUAL") + crlf + QStringLiteral("SPAN"));
@@ -47,26 +48,28 @@ void ControllerForm::Form_Load()
     setSoftKeyCaption(4, QStringLiteral("FREQ") + crlf + QStringLiteral("OFFSET"));
     SetTextFieldsAndFrames(Freq);
     SetSoftButtonsColor(0);
-    // 9.
+    // Nothing to save or record before a trace; the 3-D key shows off.
     SaveCurrentView->setEnabled(false);
     RecordData->setEnabled(false);
     platform::setBackColor(cmd3D, 0xE0E0E0);
-    // 10.
+    // "BUTTON" on the command line shows the Direct Connect button.
     const QString words = ProgramInfo::commandLineUpper();
     DebugIt->STAT = words.contains(QLatin1String("BUTTON"));
     if (DebugIt->STAT)
         ImmConnect->show();
-    // 11.
+    // The window title carries the program's version.
     setWindowTitle(ProgramInfo::windowTitle(ProgramInfo::programVersion()));
-    // 12. The flag ends up holding the "SERVER" test.
+    // "SERVER" on the command line starts the relay server and marks the
+    // start-up entry; the debug switch ends up holding that test.
     DebugIt->STAT = words.contains(QLatin1String("SERVER"));
     UtilityStartup->setChecked(DebugIt->STAT);
     if (DebugIt->STAT)
         StartAsServer();
-    // 13. The protocol's time-outs start from here.
+    // The protocol's time-outs start from here.
     KVX3Variables::Settings.StopWatch = platform::StopWatch();
     KVX3Variables::Settings.ReceiveStopWatch = platform::StopWatch();
-    // 14. Cursor 1 is the marker, cursor 2 the delta marker.
+    // Cursor 1 is the marker, cursor 2 the delta marker; both hidden and
+    // moved by dragging.
     CWGraph1->CursorsRemoveAll();
     CWCursor& marker = CWGraph1->CursorsAdd();
     marker.setColor(0xFFFF00);

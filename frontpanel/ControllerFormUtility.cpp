@@ -1,15 +1,10 @@
-// The front panel's Help and Utility menus, the special-measurement button,
-// Disconnect and the remote/local toggle.
-#include "automation/SpecialMeasForm.h"
+// The front panel's Help and Utility menus.
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/PanelcastAbout.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"
-#include "link/KVXBas.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
-#include "platform/waitcursor.h"
-#include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
 #include "services/RoboHelp_CSH.h"
@@ -19,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QPushButton>
 
 namespace {
 const char kStartupEntry[] = "Panelcast.desktop";
@@ -39,37 +33,9 @@ void ControllerForm::HelpHelp_Click() { openHelp(nullptr, HelpContextIds::FrontP
 
 void ControllerForm::About_Click() { PanelcastAbout::showAbout(); }
 
-void ControllerForm::cmdSpecial_Click()
-{
-    isSpecMeas = true;
-    specialMeasForm().show();
-}
-
-void ControllerForm::Disconnect_Click()
-{
-    if (KVXBasConnectionWindow* window = KVXBas::connectionWindow())
-        window->DisconnectButton_Click();
-}
-
 void ControllerForm::UtilityGraphSettings_Click()
 {
     // The manual-scaling dialog is not part of this build; the entry is disabled.
-}
-
-void ControllerForm::OnOffButton_Click()
-{
-    platform::WaitCursor hourglass;
-    platform::pumpEvents();
-    // The caption names the command the next press sends; it changes
-    // whatever the exchange's result.
-    if (OnOffButton->text() != QLatin1String("R")) {
-        KVXBas::SendCmdCommand(QStringLiteral("LOCAL"));
-        OnOffButton->setText(QStringLiteral("R"));
-    } else {
-        KVXBas::SendCmdCommand(QStringLiteral("REMOTE"));
-        OnOffButton->setText(QStringLiteral("L"));
-    }
-    platform::pumpEvents();
 }
 
 void ControllerForm::UtilityTrouble_Click()
