@@ -4,6 +4,7 @@
 #include "link/KVXBasInternal.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
+#include "platform/debugoutput.h"
 #include "platform/messagebox.h"
 #include "platform/serialcontrol.h"
 #include "platform/socketcontrol.h"
@@ -240,8 +241,8 @@ LinkInput readLinkInput(bool Wait)
                     platform::MsgIcon::Critical);
         return LinkInput();
     }
-    if (!in.isEmpty())
-        qCDebug(lcLink).noquote() << "<-" + in.text();
+    if (!in.isEmpty() && platform::debugOutputEnabled())
+        platform::outputDebugString(QStringLiteral("<-") + in.text());
     DataArrived = false;
     return in;
 }
@@ -404,7 +405,8 @@ void SendString(const QString& Text)
             g_socket->SendData(Text);
         } else if (isConnectedToPort()) {
             serialPort()->setOutput(Text);
-            qCDebug(lcLink).noquote() << "-> " + Text;
+            if (platform::debugOutputEnabled())
+                platform::outputDebugString(QStringLiteral("-> ") + Text);
         }
     } catch (const platform::AppError& e) {
         qCInfo(lcLink) << "send failed:" << e.description();
