@@ -31,7 +31,7 @@ public:
 };
 
 // Pumps events for at most maxMs, waking on any event (data, a click).
-void waitForEvents(int maxMs);
+void waitForEvents(qint64 maxMs);
 // The polling loops' pause: waits up to maxMs for data on the current link
 // (waking as soon as it comes), then handles pending events; without a link
 // to wait on, waitForEvents.
@@ -40,7 +40,7 @@ void pump();
 platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon,
                             const QString& title = QString());
 // A pause of the modem dialogue: bytes were flushed before it; no events.
-void pause(int ms);
+void pause(qint64 ms);
 
 struct Line {
     QString text;

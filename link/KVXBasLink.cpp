@@ -88,7 +88,7 @@ bool refused() { return g_busy > 0; }
 BusyScope::BusyScope() { ++g_busy; }
 BusyScope::~BusyScope() { --g_busy; }
 
-void waitForEvents(int maxMs)
+void waitForEvents(qint64 maxMs)
 {
     BusyScope busy;
     platform::pumpEventsFor(maxMs);
@@ -129,7 +129,7 @@ platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon, const Q
     return platform::showMessageBox(text, icon, platform::MsgButtons::OK, title);
 }
 
-void pause(int ms) { platform::sleepMs(ms); }
+void pause(qint64 ms) { platform::sleepMs(ms); }
 
 int statusOf(const QString& line)
 {
@@ -283,6 +283,9 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
     const int T = own ? ResponseTimeoutSeconds(panel().ConnectionState, rec().WaitCommandActive,
                                                rec().SweepTime)
                       : timeoutSeconds;
+    // Seconds as milliseconds pass the 32-bit range above 24 days; the
+    // stopwatch stops counting there, so such a time-out never ends.
+    const qint64 limitMs = qint64(T) * 1000;
     try {
         if (isTcp() && emptyFirst)
             InputBuffer.clear();
@@ -315,7 +318,7 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
                 NoAnswer = false;
                 return {line, true};
             }
-            if (rec().StopWatch.Elapsed() > T * 1000)
+            if (rec().StopWatch.Elapsed() > limitMs)
                 break;
             waitForLink(1);
         }

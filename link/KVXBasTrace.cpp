@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kHalf = 1205;         // 301 words and one unused byte
 constexpr int kWords = 301;
-constexpr int kReceiveLimitMs = 5000;
+constexpr qint64 kReceiveLimitMs = 5000;
 constexpr int kMaxRepeats = 3;      // of a request answered "1"
 
 InstrumentSettings& rec() { return KVX3Variables::Settings; }
@@ -88,7 +88,7 @@ Received ReceiveBinary(int count)
         // 5 s, the block then has 10 s.
         platform::StopWatch& clock = rec().ReceiveStopWatch;
         clock.Reset();
-        int limit = kReceiveLimitMs;
+        qint64 limit = kReceiveLimitMs;
         for (;;) {
             const QByteArray chunk = takeNow();
             if (!chunk.isEmpty()) {

@@ -12,7 +12,7 @@ namespace {
 int depth = 0;
 
 // The end of a wait on the installed clock; a negative time never ends.
-qint64 deadlineAfter(int ms)
+qint64 deadlineAfter(qint64 ms)
 {
     return ms < 0 ? std::numeric_limits<qint64>::max() : clock().nowMs() + ms;
 }
@@ -29,10 +29,11 @@ public:
 
 int pumpDepth() { return depth; }
 
-void sleepMs(int ms)
+void sleepMs(qint64 ms)
 {
-    if (ms > 0)
-        clock().sleepMs(ms);
+    // The clock sleeps in int slices.
+    for (; ms > 0; ms -= std::numeric_limits<int>::max())
+        clock().sleepMs(static_cast<int>(qMin<qint64>(ms, std::numeric_limits<int>::max())));
 }
 
 void pumpEvents()
@@ -41,17 +42,17 @@ void pumpEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void waitMs(int ms)
+void waitMs(qint64 ms)
 {
     // Deadlines are on the installed clock; a test clock that runs ahead
     // ends the wait early, while each slice still blocks in real time.
     const qint64 end = deadlineAfter(ms);
     for (qint64 left = ms < 0 ? 1 : ms; left > 0; left = end - clock().nowMs())
-        pumpEventsFor(static_cast<int>(qMin<qint64>(left, std::numeric_limits<int>::max())));
+        pumpEventsFor(left);
     pumpEvents();
 }
 
-void pumpEventsFor(int maxMs)
+void pumpEventsFor(qint64 maxMs)
 {
     if (maxMs <= 0) {
         pumpEvents();
@@ -61,19 +62,20 @@ void pumpEventsFor(int maxMs)
     QTimer guard;
     guard.setSingleShot(true);
     guard.setTimerType(Qt::PreciseTimer);
-    guard.start(maxMs);
+    // The timer counts in int; a longer wait wakes early and its caller waits on.
+    guard.start(static_cast<int>(qMin<qint64>(maxMs, std::numeric_limits<int>::max())));
     PumpScope scope;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs)
 {
     const qint64 end = deadlineAfter(timeoutMs);
     while (!done()) {
         const qint64 left = end - clock().nowMs();
         if (left <= 0)
             return done();
-        pumpEventsFor(static_cast<int>(qMin<qint64>(left, 10)));
+        pumpEventsFor(qMin<qint64>(left, 10));
     }
     return true;
 }
