@@ -26,7 +26,9 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
     buildControls();
     buildMenus();
     connectHandlers();
+    connectConnectionMenu();
     KVXBas::setFrontPanel(this);
+    setConnectionPanel(this);
 }
 
 ControllerForm::~ControllerForm()
@@ -36,6 +38,8 @@ ControllerForm::~ControllerForm()
         KVXBas::setTCPSocket(nullptr);
     if (KVXBas::frontPanel() == this)
         KVXBas::setFrontPanel(nullptr);
+    if (&connectionPanel() == this)
+        setConnectionPanel(nullptr);
     platform::FormInstance<ControllerForm>::forget(this);
 }
 

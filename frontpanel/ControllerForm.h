@@ -30,6 +30,7 @@
 #include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
 #include "link/ConnectionHandlers.h"
+#include "link/ConnectionPanel.h"
 
 #include <QMainWindow>
 #include <array>
@@ -57,7 +58,8 @@ class TimerObject;
 class ControllerForm : public QMainWindow,
                        public ControllerFormState,
                        public KVXBasFrontPanel,
-                       public KVXBasLinkBar {
+                       public KVXBasLinkBar,
+                       public ConnectionPanel {
     Q_OBJECT
 public:
     explicit ControllerForm(QWidget* parent = nullptr);
@@ -73,6 +75,41 @@ public:
     // What the link's connection handlers use of the window.
     QString remoteLocalCaption() const override;
     void setRemoteLocalCaption(const QString& caption) override;
+
+    // What the connection sequences use of the window
+    // (ControllerFormConnection.cpp).
+    qint16 openMenu() const override { return State; }
+    void setOpenMenu(qint16 menuId) override { State = menuId; }
+    qint16 instrumentMode() const override { return InstrumentMode; }
+    void setInstrumentMode(qint16 mode) override { InstrumentMode = mode; }
+    bool immediateConnect() const override { return immConnectState; }
+    void setImmediateConnect(bool on) override { immConnectState = on; }
+    void hideImmediateConnect() override;
+    bool continuousViewRunning() const override { return ContinuosLoopActive; }
+    void setSingleSweepMode(bool on) override { SingleSweepModeActive = on; }
+    void startClock() override;
+    void stopClock() override;
+    void showClockZero() override;
+    void deselectModeOptions() override;
+    void checkModeOption(qint16 mode) override;
+    void setCenterLabel(const QString& text) override;
+    void setSpanLabel(const QString& text) override;
+    void showConnected() override;
+    void setConnectedMenus(bool connected) override;
+    void fillFrequencyFields() override { FillTextFields(QStringLiteral("FREQ")); }
+    void hideOnlinePicture() override;
+    void showDisconnected() override;
+    void setButtonsStatus(qint16 menuId) override { SetButtonsStatus(menuId); }
+    void readFirstTrace() override;
+
+    // Sets the hard keys' pictures with menuId active (the menus replace
+    // this; for now it records the menu id).
+    void SetButtonsStatus(qint16 menuId) { m_lastButtonsStatus = menuId; }
+    qint16 lastButtonsStatus() const { return m_lastButtonsStatus; }
+    // The first trace read after a connection; the trace reads replace this.
+    // For now it counts the calls and runs the hook, if any.
+    std::function<void()> firstTraceHook;
+    int firstTraceReads() const { return m_firstTraceReads; }
 
     // --- Start-up, clock, help, Utility menu, shutdown (frontpanel/) ---
     void Form_Load();
@@ -264,6 +301,7 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
+    void connectConnectionMenu();
     QWidget* buildSoftKeyPanel();
     QWidget* buildKeyColumn();
     QWidget* buildLinkBar();
@@ -275,6 +313,8 @@ private:
     bool waitPending() const;
 
     qint16 m_lastLaidOutMenu = 0;
+    qint16 m_lastButtonsStatus = 0;
+    int m_firstTraceReads = 0;
     QString m_lastFilledMenu;
     bool m_endRequested = false;
     bool m_shutdownPending = false;

@@ -41,7 +41,13 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 {
     auto s = open(appName);
     const QVariant v = s->value(groupKey(section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    if (!v.isValid())
+        return defaultValue;
+    // An unquoted value with commas ("0,,5551234" edited by hand) comes back
+    // as a list; the caller wants the whole text.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
 }
 
 bool SaveSetting(const QString& appName, const QString& section, const QString& key,

@@ -1,0 +1,334 @@
+// The TCP client dialog, the identification and the disconnect against the
+// fake instrument on loopback TCP: the exchanges in their order, the
+// settings record and front panel afterwards, the identification's failure
+// ends and the dialog's own failures.
+#include "frontpanel/ControllerForm.h"
+#include "link/ConnectionMenu.h"
+#include "link/KVX3Variables.h"
+#include "link/MainForm.h"
+#include "link/TCPConnectionForm.h"
+#include "platform/settingsstore.h"
+#include "platform/socketcontrol.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/peerthread.h"
+#include "tests/support/testenv.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QtTest>
+
+using testsupport::FakeInstrument;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("No KVX3 found at the specified address!");
+
+// Panelcast's link state put back to the start, and again at the end.
+struct CleanPanel {
+    testsupport::TestEnvironment env;
+    CleanPanel() { reset(); }
+    ~CleanPanel()
+    {
+        controllerForm().TCPSocket->Close();
+        reset();
+    }
+    static void reset()
+    {
+        KVX3Variables::Settings = InstrumentSettings{};
+        controllerForm().resetState();
+        KVXBas::InputBuffer.clear();
+        KVXBas::NoAnswer = false;
+        KVXBas::setConnectionWindow(&mainForm());
+        KVXBas::setTCPSocket(controllerForm().TCPSocket);
+        controllerForm().TCPSocket->Close();
+        tcpConnectionForm().IDTextBox->clear();
+    }
+};
+
+void connectTcp(quint16 port, const QString& portText = QString())
+{
+    controllerForm().ConnectionState = ControllerForm::TCPCON;
+    TCPConnectionForm& f = tcpConnectionForm();
+    f.IPAdressTextBox->setText(QStringLiteral(" 127.0.0.1 "));
+    f.RemotePortTextBox->setText(portText.isEmpty() ? QString::number(port) : portText);
+    f.ConnectTCPButton_Click();
+}
+
+QList<QByteArray> linesOf(const FakeInstrument& inst)
+{
+    QList<QByteArray> out;
+    for (const auto& l : inst.transcript())
+        out.append(l.line);
+    return out;
+}
+
+QList<QByteArray> words(const char* spaced)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& w : QByteArray(spaced).split(' '))
+        out.append(w == "<CR>" ? QByteArray() : w);
+    return out;
+}
+
+FakeInstrument::Rule getAnswer(const char* keyword, const QByteArray& reply)
+{
+    FakeInstrument::Rule r;
+    r.mode = FakeInstrument::Mode::Get;
+    r.line = keyword;
+    r.reply = {{0, reply}};
+    return r;
+}
+
+}  // namespace
+
+class TstConnectionTcp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void identifiesAndDisconnects()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        FakeInstrument inst;
+        testsupport::TcpPeer peer(inst);
+        ControllerForm& panel = controllerForm();
+        const int tracesBefore = panel.firstTraceReads();
+        connectTcp(peer.port());
+
+        QVERIFY(panel.isConnected);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(linesOf(inst),
+                 words("<CR> <CR> cmd REMOTE GET IDN? GET TRACEDET GET MEAS GET FREQ GET SPAN GET UNIT GET REFLVL "
+                       "GET RANGE GET DYNRANGE GET SWPTIME GET SWPCONT cmd INIT GET RBW GET VBW"));
+        const auto t = inst.transcript();
+        QVERIFY(t[1].ms - t[0].ms >= 500);
+        const InstrumentSettings& s = KVX3Variables::Settings;
+        QCOMPARE(s.InstrumentModelNumber, qint16(1));
+        QCOMPARE(s.InstrumentSerialNumber, 1.0);
+        QCOMPARE(s.SweepTime, 0.1);
+        QCOMPARE(s.TraceDetector, quint8(3));
+        QCOMPARE(s.ReferenceLevel, -50.0);
+        QCOMPARE(s.RBWIndex, 8.0);
+        QCOMPARE(s.CenterFrequency, 92.6e6);
+        QCOMPARE(s.Span, 10e6);
+        QCOMPARE(panel.CFLabel->text(), QStringLiteral("Center: 92.6 MHz"));
+        QCOMPARE(panel.SpanLabel->text(), QStringLiteral("Span: 10 MHz"));
+        QCOMPARE(tcpConnectionForm().IDTextBox->text(), QString::fromLatin1(FakeInstrument::defaultIdentity()));
+        QVERIFY(panel.AnalyzerCheck->isChecked());
+        QCOMPARE(panel.softKeyCaption(4), QStringLiteral("FREQ\r\nOFFSET"));
+        QCOMPARE(panel.lastLaidOutMenu(), ControllerForm::Freq);
+        QCOMPARE(panel.lastFilledMenu(), QStringLiteral("FREQ"));
+        QCOMPARE(panel.State, ControllerForm::Freq);
+        QVERIFY(panel.Disconnect->isEnabled());
+        QVERIFY(!panel.TCPConnection->isEnabled());
+        QVERIFY(!panel.Direct->isEnabled());
+        QCOMPARE(panel.firstTraceReads(), tracesBefore + 1);
+        QVERIFY(tcpConnectionForm().isHidden());
+        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"),
+                                      QStringLiteral("RemoteIP")),
+                 QStringLiteral(" 127.0.0.1 "));
+
+        // Cancel keeps the link and puts the instrument back in remote mode.
+        inst.clearTranscript();
+        boxes.answer(platform::MsgAnswer::Cancel);
+        ConnectionMenu::Command1_Click();
+        QVERIFY(panel.isConnected);
+        QCOMPARE(linesOf(inst), words("cmd REMOTE"));
+
+        inst.clearTranscript();
+        boxes.answer(platform::MsgAnswer::OK);
+        ConnectionMenu::Command1_Click();
+        QCOMPARE(boxes.boxes().last().title, QStringLiteral("Disconnect"));
+        QCOMPARE(boxes.boxes().last().text, QStringLiteral("Are you sure you want to close the connection?"));
+        QVERIFY(!panel.isConnected);
+        QCOMPARE(linesOf(inst), words("cmd LOCAL"));
+        QCOMPARE(panel.TCPSocket->State(), platform::SocketControl::sckClosed);
+        QVERIFY(!panel.Disconnect->isEnabled());
+        QVERIFY(panel.TCPConnection->isEnabled());
+        QCOMPARE(panel.State, qint16(0));
+    }
+
+    void identificationVariants_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("two fields") << "two fields";
+        QTest::newRow("no maker") << "no maker";
+        QTest::newRow("no maker, error shown") << "no maker, error shown";
+        QTest::newRow("no maker after a cancelled dial") << "cancelled dial";
+        QTest::newRow("detector -2") << "detector -2";
+        QTest::newRow("power sensor") << "power sensor";
+        QTest::newRow("single sweep") << "single sweep";
+        QTest::newRow("unit refused") << "unit refused";
+    }
+
+    void identificationVariants()
+    {
+        QFETCH(QString, row);
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        FakeInstrument inst;
+        testsupport::TcpPeer peer(inst);
+        ControllerForm& panel = controllerForm();
+        bool connected = true;
+        QStringList expectedBoxes;
+        if (row == QLatin1String("two fields")) {
+            inst.setIdentity("Valdane X, 1");
+            connected = false;
+            expectedBoxes = {kNotFound};
+        } else if (row == QLatin1String("no maker")) {
+            inst.setIdentity("Acme Meters X, 1,1");
+            connected = false;
+            expectedBoxes = {kNotFound};
+        } else if (row == QLatin1String("no maker, error shown")) {
+            inst.setIdentity("Acme Meters X, 1,1");
+            panel.ErrorFlag = true;
+            connected = false;
+        } else if (row == QLatin1String("cancelled dial")) {
+            // As a cancelled dial leaves it: a new attempt clears it.
+            KVX3Variables::Settings.CancelPressed = true;
+            inst.setIdentity("Acme Meters X, 1,1");
+            connected = false;
+            expectedBoxes = {kNotFound};
+        } else if (row == QLatin1String("detector -2")) {
+            inst.addRule(getAnswer("TRACEDET", "0\r-2\r"));
+        } else if (row == QLatin1String("power sensor")) {
+            inst.setValue("MEAS", "3");
+        } else if (row == QLatin1String("single sweep")) {
+            inst.setValue("SWPCONT", "0");
+        } else if (row == QLatin1String("unit refused")) {
+            inst.addRule(getAnswer("UNIT", "2\r"));
+            connected = false;
+            expectedBoxes = {QStringLiteral("Execution error  for command <UNIT>\r\n"
+                                            "Command is not allowed in the current measurement mode\r\n"
+                                            "Please refer to the KVX3 Q7 Manual for further instructions.")};
+        }
+        for (qsizetype i = 0; i < expectedBoxes.size(); ++i)
+            boxes.answer(platform::MsgAnswer::OK);
+        const int tracesBefore = panel.firstTraceReads();
+        connectTcp(peer.port());
+
+        QCOMPARE(panel.isConnected, connected);
+        QCOMPARE(boxes.texts(), expectedBoxes);
+        const QList<QByteArray> lines = linesOf(inst);
+        // A trace read follows only a connection, and never a power sensor.
+        QCOMPARE(panel.firstTraceReads(),
+                 tracesBefore + (connected && row != QLatin1String("power sensor") ? 1 : 0));
+        if (row == QLatin1String("detector -2")) {
+            QCOMPARE(lines.mid(6, 8), words("GET TRACEDET set MEAS,1 GET TRACEDET GET MEAS"));
+        } else if (row == QLatin1String("power sensor")) {
+            QCOMPARE(lines.mid(4), words("GET IDN? GET TRACEDET GET MEAS GET FREQ"));
+            QVERIFY(panel.PowerSensorCheck->isChecked());
+            QCOMPARE(panel.InstrumentMode, ControllerForm::POWERSENSOR);
+        } else if (row == QLatin1String("single sweep")) {
+            QVERIFY(!lines.contains("INIT"));
+            QVERIFY(panel.SingleSweepModeActive);
+        } else if (row == QLatin1String("unit refused")) {
+            QCOMPARE(lines.last(), QByteArray("UNIT"));
+            QCOMPARE(boxes.boxes().first().title, QStringLiteral("KVX3 Error"));
+            QCOMPARE(panel.TCPSocket->State(), platform::SocketControl::sckConnected);
+        } else if (!connected) {
+            QVERIFY(!panel.Picture3->isVisible());
+            QCOMPARE(lines.last(), QByteArray("IDN?"));
+        }
+    }
+
+    void silentPeerGetsTheProbeMessageAndDisconnectClosesTheSocket()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        FakeInstrument inst;
+        inst.setSilent(true);
+        testsupport::TcpPeer peer(inst);
+        boxes.answer(platform::MsgAnswer::OK);
+        boxes.answer(platform::MsgAnswer::OK);
+        QElapsedTimer clock;
+        clock.start();
+        connectTcp(peer.port());
+        QVERIFY(clock.elapsed() >= 5000);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No V&D KVX3 found at the specified adress!")});
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("No KVX3 found"));
+        QCOMPARE(tcpConnectionForm().IDTextBox->text(),
+                 QStringLiteral("CONNECTED to 127.0.0.1:") + QString::number(peer.port()));
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckConnected);
+
+        // Disconnect while not connected: the message once, and the socket a
+        // failed probe left up is closed.
+        ConnectionMenu::Command1_Click();
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Not Connected"));
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
+        ConnectionMenu::Command1_Click();
+        QCOMPARE(boxes.texts().size(), 2);
+    }
+
+    void closedPortShowsTheSocketError()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        connectTcp(port);
+        QCOMPARE(tcpConnectionForm().IDTextBox->text(), QStringLiteral("TCP Socket Error."));
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!controllerForm().isConnected);
+    }
+
+    void invalidPortTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("beyond 16 bits") << "70000";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("empty") << "";
+    }
+
+    void invalidPortTexts()
+    {
+        QFETCH(QString, text);
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        boxes.answer(platform::MsgAnswer::OK);
+        controllerForm().ConnectionState = ControllerForm::TCPCON;
+        tcpConnectionForm().IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
+        tcpConnectionForm().RemotePortTextBox->setText(text);
+        tcpConnectionForm().ConnectTCPButton_Click();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please enter a valid TCP port!")});
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
+        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"),
+                                      QStringLiteral("RemotePort")),
+                 QString());
+    }
+
+    void menuEntryShowsTheDialogNotTheWindow()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"), QStringLiteral("RemoteIP"),
+                              QStringLiteral("10.0.0.9"));
+        bool dialogShown = false;
+        bool windowShown = true;
+        QString address;
+        QTimer::singleShot(0, [&] {
+            dialogShown = tcpConnectionForm().isVisible();
+            windowShown = mainFormExists() && mainForm().isVisible();
+            address = tcpConnectionForm().IPAdressTextBox->text();
+            tcpConnectionForm().QuitTCPButton_Click();
+        });
+        ConnectionMenu::TCPConnection_Click();
+        QVERIFY(dialogShown);
+        QVERIFY(!windowShown);
+        QCOMPARE(address, QStringLiteral("10.0.0.9"));
+        QCOMPARE(controllerForm().ConnectionState, ControllerForm::TCPCON);
+        // No serial port list was read for a TCP connection.
+        QVERIFY(!mainFormExists() || !mainForm().formLoaded());
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstConnectionTcp)
+#include "tst_connection_tcp.moc"
