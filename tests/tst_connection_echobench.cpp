@@ -1,0 +1,160 @@
+// Panelcast connects to Echobench in one process the way a person does: over
+// loopback TCP through the TCP client dialog, and over a null-modem pair of
+// pseudo-terminals through the immediate-connect button; it identifies the
+// instrument, reads its settings and disconnects with "LOCAL".
+#include "echobench/EchobenchMain.h"
+#include "echobench/ModemConnectionForm.h"
+#include "echobench/TCPConnectionForm.h"
+#include "frontpanel/ControllerForm.h"
+#include "link/ConnectionMenu.h"
+#include "link/KVX3Variables.h"
+#include "link/MainForm.h"
+#include "link/TCPConnectionForm.h"
+#include "link/common/RS232Ops.h"
+#include "platform/programfolder.h"
+#include "platform/serialcontrol.h"
+#include "platform/settingsstore.h"
+#include "platform/socketcontrol.h"
+#include "platform/waits.h"
+#include "tests/support/echobenchclient.h"
+#include "tests/support/messageboxrecorder.h"
+#include "tests/support/nullmodemrelay.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using echobench::EchobenchMain;
+
+namespace {
+
+void resetPanelcast()
+{
+    KVX3Variables::Settings = InstrumentSettings{};
+    controllerForm().resetState();
+    KVXBas::InputBuffer.clear();
+    KVXBas::NoAnswer = false;
+    KVXBas::setConnectionWindow(&mainForm());
+    KVXBas::setTCPSocket(controllerForm().TCPSocket);
+}
+
+void checkIdentified()
+{
+    const InstrumentSettings& s = KVX3Variables::Settings;
+    QVERIFY(controllerForm().isConnected);
+    QCOMPARE(s.InstrumentModelNumber, qint16(1));
+    QCOMPARE(s.InstrumentSerialNumber, 1.0);
+    QCOMPARE(s.CenterFrequency, 92.6e6);
+    QCOMPARE(s.Span, 10e6);
+}
+
+}  // namespace
+
+class TstConnectionEchobench : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tcpThroughTheClientDialog()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::MessageBoxRecorder boxes;
+        resetPanelcast();
+        EchobenchMain bench;
+        bench.ConnectionMode = EchobenchMain::TCPIP;
+        bench.TCPForm().LocalPortTextBox->setText(QStringLiteral("0"));
+        bench.TCPForm().ListenButton_Click();
+        const quint16 port = testsupport::shownPort(bench);
+        QVERIFY(port != 0);
+
+        // The menu entry shows the dialog; the user types and presses Connect.
+        QTimer::singleShot(0, [port] {
+            TCPConnectionForm& f = tcpConnectionForm();
+            f.IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
+            f.RemotePortTextBox->setText(QString::number(port));
+            f.ConnectTCPButton->click();
+        });
+        ConnectionMenu::TCPConnection_Click();
+        checkIdentified();
+        QVERIFY(tcpConnectionForm().isHidden());
+        QCOMPARE(boxes.texts(), QStringList());
+
+        boxes.answer(platform::MsgAnswer::OK);
+        ConnectionMenu::Command1_Click();
+        QVERIFY(!controllerForm().isConnected);
+        QVERIFY(platform::waitUntil([&] { return bench.listReceive->toPlainText().contains(QLatin1String("LOCAL")); },
+                                    3000));
+        // Echobench listens again once the client is gone.
+        QVERIFY(platform::waitUntil([&] { return testsupport::shownPort(bench) != 0; }, 3000));
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
+        QCOMPARE(boxes.texts().size(), 1);
+        resetPanelcast();
+    }
+
+    void directThroughTheImmediateConnectButton()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::PortMapFixture panelcastCom(3);
+        testsupport::PortMapFixture benchCom(7);
+        testsupport::NullModemRelay cable(panelcastCom.pty(), benchCom.pty());
+        testsupport::MessageBoxRecorder boxes;
+        resetPanelcast();
+        const QString panelcastFolder = platform::programFolder();
+        platform::setProgramFolder(QDir(panelcastFolder).filePath(QStringLiteral("Echobench")));
+        QVERIFY(QDir().mkpath(platform::programFolder()));
+
+        EchobenchMain bench;
+        bench.ConnectionMode = EchobenchMain::MODEM;
+        bench.SerialForm().COMList->setCurrentText(QStringLiteral("COM7"));
+        bench.SerialForm().BaudList->setCurrentText(QStringLiteral("19200"));
+        bench.SerialForm().chkModemDetect->setChecked(false);
+        bench.SerialForm().ConnectButton_Click();
+        QVERIFY(bench.isConnected);
+        platform::setProgramFolder(panelcastFolder);
+
+        // The stored positions of the direct kind: COM3, 19200.
+        QStringList ports;
+        RS232Ops::EnumerateSerialPorts(ports);
+        QVERIFY(ports.contains(QStringLiteral("COM3")));
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("DIRECTCON"), QStringLiteral("CommPort"),
+                              QString::number(ports.indexOf(QStringLiteral("COM3"))));
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("DIRECTCON"), QStringLiteral("BaudRate"),
+                              QStringLiteral("0"));
+
+        bool windowShown = false;
+        QTimer::singleShot(0, [&] { windowShown = mainForm().isVisible(); });
+        ConnectionMenu::ImmConnect_Click();
+        checkIdentified();
+        QVERIFY(!windowShown);
+        QCOMPARE(mainForm().IDText->text(), QStringLiteral("Valdane PanelcastEcho Program, 1,1"));
+        QCOMPARE(mainForm().KVXCommC().CommPort(), 3);
+        QCOMPARE(boxes.texts(), QStringList());
+
+        boxes.answer(platform::MsgAnswer::OK);
+        ConnectionMenu::Command1_Click();
+        QVERIFY(!controllerForm().isConnected);
+        QVERIFY(!mainForm().KVXCommC().PortOpen());
+        QVERIFY(platform::waitUntil([&] { return bench.listReceive->toPlainText().contains(QLatin1String("LOCAL")); },
+                                    3000));
+        QVERIFY(!bench.listReceive->toPlainText().contains(QLatin1String("+++")));
+
+        // The immediate connection is over: the next entry shows the window.
+        windowShown = false;
+        QTimer::singleShot(0, [&] {
+            windowShown = mainForm().isVisible();
+            mainForm().CancelConnButton_Click();
+        });
+        ConnectionMenu::Modem_Click();
+        QVERIFY(windowShown);
+        QCOMPARE(boxes.texts().size(), 1);
+        bench.ConnectionDisconnect_Click();
+        resetPanelcast();
+    }
+};
+
+QTEST_MAIN(TstConnectionEchobench)
+#include "tst_connection_echobench.moc"
