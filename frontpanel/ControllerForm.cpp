@@ -6,6 +6,7 @@
 #include "platform/forminstance.h"
 #include "platform/keycodes.h"
 #include "platform/lockablecombobox.h"
+#include "platform/richtext/DisplayLines.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -48,7 +50,14 @@ void ControllerForm::resetState()
     static_cast<ControllerFormState&>(*this) = ControllerFormState{};
 }
 
-void ControllerForm::showDebugLine(const QString& text) { DebugTextBox->setPlainText(text); }
+void ControllerForm::showDebugLine(const QString& text)
+{
+    // Peer text may be one very long line: laid out whole it would freeze the
+    // window, so the box shows it in blocks of bounded length.
+    DebugTextBox->clear();
+    QTextCursor cursor(DebugTextBox->document());
+    DisplayLines::insertText(cursor, text, QTextCharFormat());
+}
 
 void ControllerForm::setBusyPointer(bool busy)
 {
