@@ -12,9 +12,9 @@
 // window and under "MainForm" for the shutdown.
 // Times in milliseconds. GUI thread only.
 #include "link/KVXBas.h"
+#include "platform/timerlib.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QStringList>
 
 class QAction;
@@ -124,7 +124,7 @@ private:
     void CloseSerialConnection();
     // Appends what the port gives until the text holds "OK" or the time
     // since `since` passes 7 s; no events are handled.
-    void waitForOk(QString& answer, const QElapsedTimer& since);
+    void waitForOk(QString& answer, const platform::StopWatch& since);
     // The failure and mismatch ends of the identification.
     void endIdentification(bool mismatch);
 
@@ -132,7 +132,7 @@ private:
     bool m_connectedToPort = false;
     bool m_loaded = false;
     // Start of the modem answer waits.
-    QElapsedTimer m_modemStart;
+    platform::StopWatch m_modemStart;
 };
 
 // The one connection window, created hidden on first use.

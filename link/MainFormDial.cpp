@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 
 #include <QLineEdit>
@@ -28,13 +29,16 @@ KVXBasPanelState& link() { return connectionPanel().linkState(); }
 void criticalBox(const QString& text) { platform::showMessageBox(text, platform::MsgIcon::Critical); }
 }  // namespace
 
-void MainForm::waitForOk(QString& answer, const QElapsedTimer& since)
+void MainForm::waitForOk(QString& answer, const platform::StopWatch& since)
 {
     while (m_comm->PortOpen()) {
         answer += KVXBas::ReadLinkInput(true);
-        if (answer.contains(QLatin1String("OK")) || since.elapsed() > kOkWaitMs)
+        if (answer.contains(QLatin1String("OK")) || since.Elapsed() > kOkWaitMs)
             return;
-        m_comm->waitForInput(kPollMs);
+        // The limit is kept on the waits' clock: a quiet poll ends in one of
+        // its plain pauses, not only in a block on the device.
+        if (m_comm->waitForInput(kPollMs) == 0)
+            platform::sleepMs(1);
     }
 }
 
@@ -106,19 +110,17 @@ void MainForm::DialButton_Click()
             for (const char* command : {"AT&F", "AT&F0", "ATX3"}) {
                 platform::sleepMs(100);
                 KVXBas::SendString(QLatin1String(command) + QLatin1Char('\r'));
-                QElapsedTimer sent;
-                sent.start();
+                const platform::StopWatch sent;
                 waitForOk(answer, sent);
             }
         } else {
             KVXBas::SendString(QStringLiteral("AT\r"));
-            QElapsedTimer sent;
-            sent.start();
+            const platform::StopWatch sent;
             platform::sleepMs(500);
             waitForOk(answer, sent);
         }
 
-        m_modemStart.start();
+        m_modemStart.Reset();
         if (!answer.contains(QLatin1String("OK")) && !EnableModemResponses()) {
             criticalBox(QStringLiteral("No modem found at this port!"));
             if (m_comm->PortOpen())

@@ -12,13 +12,13 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
 #include "services/HelpKeyFilter.h"
 #include "services/RoboHelp_CSH.h"
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,8 +116,7 @@ bool TCPConnectionForm::connectSocket(const QString& host, int port)
         socket->Close();
     socket->setProtocol(platform::SocketControl::sckTCPProtocol);
     socket->Connect(host, port);
-    QElapsedTimer connecting;
-    connecting.start();
+    const platform::StopWatch connecting;
     while (socket->State() != platform::SocketControl::sckConnected) {
         // Quit, a peer that closes at once and a connect that never ends stop
         // the attempt with the socket closed; an error state is kept.
@@ -128,7 +127,7 @@ bool TCPConnectionForm::connectSocket(const QString& host, int port)
         switch (socket->State()) {
         case platform::SocketControl::sckConnecting:
             IDTextBox->setText(QStringLiteral("CONNECTING..."));
-            if (connecting.elapsed() > kConnectTimeoutMs) {
+            if (connecting.Elapsed() > kConnectTimeoutMs) {
                 IDTextBox->setText(QStringLiteral("TCP Socket Error."));
                 socket->Close();
                 return false;

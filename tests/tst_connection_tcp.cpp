@@ -3,15 +3,20 @@
 // settings record and front panel afterwards, the identification's failure
 // ends and the dialog's own failures.
 #include "frontpanel/ControllerForm.h"
+#include "frontpanel/WaterfallForm.h"
 #include "link/ConnectionMenu.h"
 #include "link/KVX3Variables.h"
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
+#include "platform/formregistry.h"
+#include "platform/timerlib.h"
 #include "tests/support/fakeinstrument.h"
+#include "tests/support/fulllistener.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/peerthread.h"
+#include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -89,6 +94,8 @@ FakeInstrument::Rule getAnswer(const char* keyword, const QByteArray& reply)
 class TstConnectionTcp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { testsupport::TestClock::install(); }
+
     void identifiesAndDisconnects()
     {
         CleanPanel clean;
@@ -327,6 +334,155 @@ private Q_SLOTS:
         // No serial port list was read for a TCP connection.
         QVERIFY(!mainFormExists() || !mainForm().formLoaded());
         QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    // A connect that the far end never answers gives up after 15 s with the
+    // socket closed and no box.
+    void fullListenerTimesOut()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        testsupport::FullListener listener;
+        QVERIFY(listener.port() != 0);
+        testsupport::FastForward ff;
+        const platform::StopWatch clock;
+        QList<int> states;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] { states.append(controllerForm().TCPSocket->State()); });
+        poll.start(50);
+        connectTcp(listener.port());
+        poll.stop();
+        QVERIFY(clock.Elapsed() >= TCPConnectionForm::kConnectTimeoutMs);
+        QVERIFY(states.contains(platform::SocketControl::sckConnecting));
+        QCOMPARE(tcpConnectionForm().IDTextBox->text(), QStringLiteral("TCP Socket Error."));
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!controllerForm().isConnected);
+        QVERIFY(!tcpConnectionForm().attemptRunning());
+    }
+
+    void quitDuringTheConnectEndsTheAttempt()
+    {
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        testsupport::FullListener listener;
+        QVERIFY(listener.port() != 0);
+        int stateAtQuit = -1;
+        QTimer::singleShot(1000, [&] {
+            stateAtQuit = controllerForm().TCPSocket->State();
+            tcpConnectionForm().QuitTCPButton_Click();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        connectTcp(listener.port());
+        QVERIFY(clock.elapsed() < TCPConnectionForm::kConnectTimeoutMs);
+        QCOMPARE(stateAtQuit, int(platform::SocketControl::sckConnecting));
+        QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
+        QVERIFY(!tcpConnectionForm().attemptRunning());
+        QVERIFY(tcpConnectionForm().isHidden());
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!controllerForm().isConnected);
+    }
+
+    // A refused FREQ or SPAN query leaves the labels and the record as they
+    // were: the menus build their axes on these values.
+    void failedLabelQueryChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("FREQ refused") << QByteArray("FREQ") << QByteArray("6\r");
+        QTest::newRow("FREQ not allowed") << QByteArray("FREQ") << QByteArray("2\r");
+        QTest::newRow("SPAN refused") << QByteArray("SPAN") << QByteArray("6\r");
+        QTest::newRow("SPAN not allowed") << QByteArray("SPAN") << QByteArray("2\r");
+    }
+
+    void failedLabelQueryChangesNothing()
+    {
+        QFETCH(QByteArray, keyword);
+        QFETCH(QByteArray, reply);
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        FakeInstrument inst;
+        testsupport::TcpPeer peer(inst);
+        connectTcp(peer.port());
+        QVERIFY(controllerForm().isConnected);
+        ControllerForm& panel = controllerForm();
+        panel.CFLabel->setText(QStringLiteral("Center: 1 GHz"));
+        panel.SpanLabel->setText(QStringLiteral("Span: 2 MHz"));
+        KVX3Variables::Settings.CenterFrequency = 1e9;
+        KVX3Variables::Settings.Span = 2e6;
+        inst.addRule(getAnswer(keyword.constData(), reply));
+        if (reply.startsWith('2'))
+            boxes.answer(platform::MsgAnswer::OK);
+        const bool ok = keyword == "FREQ" ? mainForm().GetFreqForLabel() : mainForm().GetSpanForLabel();
+        QVERIFY(!ok);
+        QCOMPARE(panel.CFLabel->text(), QStringLiteral("Center: 1 GHz"));
+        QCOMPARE(panel.SpanLabel->text(), QStringLiteral("Span: 2 MHz"));
+        QCOMPARE(KVX3Variables::Settings.CenterFrequency, 1e9);
+        QCOMPARE(KVX3Variables::Settings.Span, 2e6);
+        QCOMPARE(inst.lines().last(), keyword);
+        // The next query of the same kind works again.
+        QVERIFY(keyword == "FREQ" ? mainForm().GetFreqForLabel() : mainForm().GetSpanForLabel());
+        QCOMPARE(keyword == "FREQ" ? panel.CFLabel->text() : panel.SpanLabel->text(),
+                 keyword == "FREQ" ? QStringLiteral("Center: 92.6 MHz") : QStringLiteral("Span: 10 MHz"));
+        QCOMPARE(keyword == "FREQ" ? KVX3Variables::Settings.CenterFrequency : KVX3Variables::Settings.Span,
+                 keyword == "FREQ" ? 92.6e6 : 10e6);
+        boxes.answer(platform::MsgAnswer::OK);
+        ConnectionMenu::Command1_Click();
+    }
+
+    // Exit while connected: the disconnect question, then the unload
+    // handlers, and the program ends either way.
+    void shutdownWhileConnected_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK: disconnect") << true;
+        QTest::newRow("Cancel: stay remote") << false;
+    }
+
+    void shutdownWhileConnected()
+    {
+        QFETCH(bool, confirm);
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        FakeInstrument inst;
+        testsupport::TcpPeer peer(inst);
+        connectTcp(peer.port());
+        ControllerForm& panel = controllerForm();
+        QVERIFY(panel.isConnected);
+        inst.clearTranscript();
+
+        QList<int> endCodes;
+        const auto endBefore = panel.endProgram;
+        panel.endProgram = [&endCodes](int code) { endCodes.append(code); };
+        QStringList events;
+        platform::registerForm(QStringLiteral("MainForm"), [&] {
+            events.append(QStringLiteral("MainForm, socket %1").arg(panel.TCPSocket->State()));
+            mainForm().Form_Unload();
+        });
+        auto c = connect(&waterfallForm(), &WaterfallForm::formUnloaded, this,
+                         [&] { events.append(QStringLiteral("WaterfallForm")); });
+        boxes.answer(platform::MsgAnswer::Yes);
+        boxes.answer(confirm ? platform::MsgAnswer::OK : platform::MsgAnswer::Cancel);
+        panel.ExitObject->trigger();
+        disconnect(c);
+        platform::registerForm(QStringLiteral("MainForm"), [] { mainForm().Form_Unload(); });
+        panel.endProgram = endBefore;
+        platform::setQuitting(false);
+
+        QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Are you sure you want to close Panelcast?"),
+                                             QStringLiteral("Are you sure you want to close the connection?")}));
+        QCOMPARE(endCodes, QList<int>{0});
+        if (confirm) {
+            QCOMPARE(linesOf(inst), words("cmd LOCAL"));
+            QCOMPARE(events, (QStringList{QStringLiteral("MainForm, socket %1").arg(platform::SocketControl::sckClosed),
+                                          QStringLiteral("WaterfallForm")}));
+            QVERIFY(!panel.isConnected);
+        } else {
+            QCOMPARE(linesOf(inst), words("cmd REMOTE"));
+            QCOMPARE(events, (QStringList{QStringLiteral("MainForm, socket %1").arg(platform::SocketControl::sckConnected),
+                                          QStringLiteral("WaterfallForm")}));
+        }
     }
 };
 
