@@ -19,7 +19,10 @@
 #include "tests/support/echobenchclient.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/nullmodemrelay.h"
+#include "tests/support/peerthread.h"
+#include "tests/support/ptyforward.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/scriptedmodem.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -52,6 +55,22 @@ void checkIdentified()
     QCOMPARE(s.InstrumentSerialNumber, 1.0);
     QCOMPARE(s.CenterFrequency, 92.6e6);
     QCOMPARE(s.Span, 10e6);
+}
+
+// Echobench connected as a user does on COM7, in its own program folder (the
+// Echobench folder below Panelcast's).
+void connectBench(EchobenchMain& bench)
+{
+    const QString panelcastFolder = platform::programFolder();
+    platform::setProgramFolder(QDir(panelcastFolder).filePath(QStringLiteral("Echobench")));
+    QVERIFY(QDir().mkpath(platform::programFolder()));
+    bench.ConnectionMode = EchobenchMain::MODEM;
+    bench.SerialForm().COMList->setCurrentText(QStringLiteral("COM7"));
+    bench.SerialForm().BaudList->setCurrentText(QStringLiteral("19200"));
+    bench.SerialForm().chkModemDetect->setChecked(false);
+    bench.SerialForm().ConnectButton_Click();
+    platform::setProgramFolder(panelcastFolder);
+    QVERIFY(bench.isConnected);
 }
 
 }  // namespace
@@ -103,18 +122,10 @@ private Q_SLOTS:
         testsupport::NullModemRelay cable(panelcastCom.pty(), benchCom.pty());
         testsupport::MessageBoxRecorder boxes;
         resetPanelcast();
-        const QString panelcastFolder = platform::programFolder();
-        platform::setProgramFolder(QDir(panelcastFolder).filePath(QStringLiteral("Echobench")));
-        QVERIFY(QDir().mkpath(platform::programFolder()));
-
         EchobenchMain bench;
-        bench.ConnectionMode = EchobenchMain::MODEM;
-        bench.SerialForm().COMList->setCurrentText(QStringLiteral("COM7"));
-        bench.SerialForm().BaudList->setCurrentText(QStringLiteral("19200"));
-        bench.SerialForm().chkModemDetect->setChecked(false);
-        bench.SerialForm().ConnectButton_Click();
-        QVERIFY(bench.isConnected);
-        platform::setProgramFolder(panelcastFolder);
+        connectBench(bench);
+        if (QTest::currentTestFailed())
+            return;
 
         // The stored positions of the direct kind: COM3, 19200.
         QStringList ports;
@@ -151,6 +162,58 @@ private Q_SLOTS:
         ConnectionMenu::Modem_Click();
         QVERIFY(windowShown);
         QCOMPARE(boxes.texts().size(), 1);
+        bench.ConnectionDisconnect_Click();
+        resetPanelcast();
+    }
+
+    // A phone on the PC dials the instrument's modem; behind that modem
+    // Echobench answers on the far pair.
+    void dialUpThroughTheModem()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::PortMapFixture panelcastCom(3);
+        testsupport::PortMapFixture benchCom(7);
+        testsupport::MessageBoxRecorder boxes;
+        resetPanelcast();
+        EchobenchMain bench;
+        connectBench(bench);
+        if (QTest::currentTestFailed())
+            return;
+        testsupport::PtyForward farLine(benchCom.pty());
+        testsupport::ScriptedModem modem(farLine);
+        testsupport::PtyPeer peer(panelcastCom.pty(), modem);
+
+        controllerForm().immConnectState = true;
+        ConnectionMenu::SetConnectionState(KVXBasPanelState::GSMMODEMCON);
+        controllerForm().immConnectState = false;
+        MainForm& w = mainForm();
+        w.COMList->setCurrentText(QStringLiteral("COM3"));
+        w.BaudList->setCurrentText(QStringLiteral("19200"));
+        w.TelNumberBox->setText(QStringLiteral("5551234"));
+        w.DialButton_Click();
+        checkIdentified();
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(w.IDText->text(), QStringLiteral("Valdane PanelcastEcho Program, 1,1"));
+        QCOMPARE(modem.commandLines(), (QList<QByteArray>{"AT", "ATDT5551234"}));
+        // The result comes 1.5 s after the dial; the wake-up CR waits 2 s, the
+        // phone's 3 s and 500 ms after it.
+        const qint64 dialled = modem.receivedAt("ATDT");
+        const qint64 wakeUp = modem.receivedAt("\r", dialled);
+        QVERIFY2(wakeUp - dialled >= 1500 + 6500, qPrintable(QString::number(wakeUp - dialled)));
+
+        boxes.answer(platform::MsgAnswer::OK);
+        w.DisconnectButton2_Click();
+        QVERIFY(!controllerForm().isConnected);
+        QVERIFY(!w.KVXCommC().PortOpen());
+        QVERIFY(platform::waitUntil([&] { return bench.listReceive->toPlainText().contains(QLatin1String("LOCAL")); },
+                                    3000));
+        const QString log = bench.listReceive->toPlainText();
+        // Echobench logs what it received in upper case.
+        QVERIFY(log.lastIndexOf(QLatin1String("CMD<CR>")) >= 0);
+        QVERIFY(log.lastIndexOf(QLatin1String("CMD<CR>")) < log.lastIndexOf(QLatin1String("LOCAL<CR>")));
+        QVERIFY(!log.contains(QLatin1String("+++")));
+        QVERIFY(!log.contains(QLatin1String("ATH0")));
+        QCOMPARE(modem.commandLines().mid(2), (QList<QByteArray>{"+++", "ATH0"}));
         bench.ConnectionDisconnect_Click();
         resetPanelcast();
     }

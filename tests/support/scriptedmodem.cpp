@@ -98,6 +98,14 @@ bool ScriptedModem::waitForBytes(const QByteArray& expected, int timeoutMs)
     return platform::waitUntil([&] { return received().contains(expected); }, timeoutMs);
 }
 
+qint64 ScriptedModem::receivedAt(const QByteArray& bytes, qint64 afterMs) const
+{
+    for (const Received& c : receivedChunks())
+        if (c.ms > afterMs && c.bytes.startsWith(bytes))
+            return c.ms;
+    return -1;
+}
+
 bool ScriptedModem::quietFor(int ms)
 {
     const qsizetype before = receivedChunks().size();
@@ -233,6 +241,12 @@ qint64 ScriptedModem::nextTimerMs() const
     qint64 next = m_events.isEmpty() ? -1 : m_events.first().at;
     if (m_escapeAt >= 0 && (next < 0 || m_escapeAt < next))
         next = m_escapeAt;
+    // The core behind has timers of its own only while data passes through.
+    if (m_mode == Mode::Data) {
+        const qint64 behind = m_behind.nextTimerMs();
+        if (behind >= 0 && (next < 0 || behind < next))
+            next = behind;
+    }
     return next;
 }
 
@@ -258,6 +272,11 @@ Reply ScriptedModem::onTimer()
             out.append({0, e.bytes});
         if (e.next)
             m_mode = *e.next;
+    }
+    if (m_mode == Mode::Data) {
+        const qint64 behind = m_behind.nextTimerMs();
+        if (behind >= 0 && behind <= now)
+            out += m_behind.onTimer();
     }
     return out;
 }

@@ -64,6 +64,9 @@ public:
     };
     QList<Received> receivedChunks() const;
     QByteArray received() const;
+    // When the first chunk received after afterMs that starts with bytes
+    // came (ms since the modem was made); -1 when none did.
+    qint64 receivedAt(const QByteArray& bytes, qint64 afterMs = -1) const;
     // For the test's thread: pump its events until the bytes received so far
     // contain expected (true), or the time is up.
     bool waitForBytes(const QByteArray& expected, int timeoutMs);
