@@ -29,6 +29,7 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     connectHandlers();
     connectConnectionMenu();
+    connectFileMenu();
     KVXBas::setFrontPanel(this);
     setConnectionPanel(this);
 }

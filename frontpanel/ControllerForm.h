@@ -29,6 +29,7 @@
 // The widget members below are grouped by the same owners.
 #include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
+#include "frontpanel/TraceFileFormat.h"
 #include "link/ConnectionHandlers.h"
 #include "link/ConnectionPanel.h"
 
@@ -126,6 +127,36 @@ public:
     void UtilityTrouble_Click();
     // The graph's key-down event: F1 opens the front panel's help topic.
     void CWGraph1_KeyDown(int keyCode, int shift);
+
+    // --- File menu: trace files, power log, graph image (frontpanel/) ---
+    void SaveCurrentView_Click();
+    // "trace" or "power" (exact); other kinds do nothing.
+    void SaveView(const QString& kind);
+    void SaveTraceView(bool withHeader);
+    void savePowerValues();
+    void RecordData_Click();
+    void ReadTriggerSource();
+    void MenuFileSaveImage_Click();
+    void DelLogFile_Click();
+    void LoadData_Click();
+    // Loads a trace file's text (";" already turned into CR) and plays its
+    // traces back from waterfall row startRow (0 clears the waterfall).
+    void LoadTheData(const QString& text, const QString& fileDateText, qint32 startRow);
+    void LoadTheDataForOlderVersions(const QString& text);
+    // Hooks of the trace reads: the last trace read, as the trace file
+    // takes it; and the save after each trace while RecordDataFlag is set,
+    // which always appends to DataFileName.
+    void setTraceForFile(const TraceFile::TraceForFile& trace) { m_traceForFile = trace; }
+    const TraceFile::TraceForFile& traceForFile() const { return m_traceForFile; }
+    void saveRecordedView();
+    // The power readings include the reflection (the power-reading window's
+    // read mode; false until that window exists).
+    bool ReadPowerAndRefl = false;
+    // A file playback is running.
+    bool playbackRunning() const { return m_playbackRunning; }
+    // Load Data is available unless a playback, the continuous view or a
+    // recording runs; whoever starts or ends one of those calls this.
+    void updateLoadDataEnabled();
 
     // --- Connection handlers (link/ConnectionHandlers.cpp) ---
     void Disconnect_Click() { ConnectionHandlers::Disconnect_Click(); }
@@ -302,6 +333,11 @@ private:
     void buildMenus();
     void connectHandlers();
     void connectConnectionMenu();
+    void connectFileMenu();
+    void saveTraceFile(bool withHeader, bool append);
+    // Shows a file error's text (OK, no icon, the program's title).
+    static void reportFileError(const QString& error);
+    void setPlaybackMode(bool on);
     QWidget* buildSoftKeyPanel();
     QWidget* buildKeyColumn();
     QWidget* buildLinkBar();
@@ -319,6 +355,8 @@ private:
     bool m_endRequested = false;
     bool m_shutdownPending = false;
     bool m_shuttingDown = false;
+    TraceFile::TraceForFile m_traceForFile;
+    bool m_playbackRunning = false;
 };
 
 // The one front panel, created hidden on first use.

@@ -21,8 +21,13 @@ FormsDate formsDateFromDateTime(const QDateTime& local)
 
 FormsDate formsNow()
 {
+    return formsDateFromDateTime(formsNowDateTime());
+}
+
+QDateTime formsNowDateTime()
+{
     const auto& source = nowSource();
-    return formsDateFromDateTime(source ? source() : QDateTime::currentDateTime());
+    return source ? source() : QDateTime::currentDateTime();
 }
 
 void setFormsNowSource(std::function<QDateTime()> source) { nowSource() = std::move(source); }

@@ -14,6 +14,8 @@ using FormsDate = double;
 FormsDate formsDateFromDateTime(const QDateTime& local);
 // The current local time as a Date.
 FormsDate formsNow();
+// The same moment as a local date and time.
+QDateTime formsNowDateTime();
 // Replaces the clock that formsNow reads; an empty function restores the
 // system clock.
 void setFormsNowSource(std::function<QDateTime()> source);
