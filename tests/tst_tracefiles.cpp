@@ -118,6 +118,7 @@ private slots:
 
     void saveCurrentViewWritesTheChosenFile();
     void cancelChangesNothing();
+    void qtFiltersShowNamesWithoutADot();
     void recordingSavesAppend();
     void noHeaderCommandLineWritesDataOnly();
     void powerLogFromSaveCurrentView();
@@ -224,6 +225,14 @@ void TstTraceFiles::cancelChangesNothing()
              "All Files (*.*)|*.*|Text Files(*.txt)|*.txt|Data Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv");
     QVERIFY(!dialogs.requests().at(2).save);
     QCOMPARE(dialogs.requests().at(2).startFolder, QDir(platform::programFolder()).filePath("specialMeas"));
+}
+
+void TstTraceFiles::qtFiltersShowNamesWithoutADot()
+{
+    QCOMPARE(platform::qtNameFilters(FileOps::saveDataFilter()),
+             (QStringList{"All Files (*)", "Text Files(*.txt)", "Dat Files (*.dat)", "CSV Files (*.csv)"}));
+    QCOMPARE(platform::qtNameFilters(FileOps::saveFilterForExtension("wmf")),
+             (QStringList{"All Files (*)", "Text Files(*.wmf)"}));
 }
 
 void TstTraceFiles::recordingSavesAppend()
