@@ -136,6 +136,7 @@ private slots:
     void damagedFilesShowOneMessageAndRestoreTheMenus_data();
     void damagedFilesShowOneMessageAndRestoreTheMenus();
     void olderLogLoadsThroughLoadData();
+    void fixtureFiles();
 
 private:
     ControllerForm* f = nullptr;
@@ -586,6 +587,37 @@ void TstTraceFiles::olderLogLoadsThroughLoadData()
     QCOMPARE(f->CWGraph1->Axes(2).Minimum(), 0.0);
     QCOMPARE(f->CWGraph1->Axes(2).Maximum(), 100.0);
     QCOMPARE(waterfallForm().Graph3D->PlotsCount(), plots);
+}
+
+void TstTraceFiles::fixtureFiles()
+{
+    const QDir fixtures(qEnvironmentVariable("PANELCAST_SOURCE_DIR") + "/tests/tracefiles");
+    QVERIFY(fixtures.exists("analyzer_de_DE.csv"));
+    // The writer's file, byte for byte.
+    f->DataFileName = dir->filePath("golden.csv");
+    f->SaveView("trace");
+    QCOMPARE(readAll(f->DataFileName), readAll(fixtures.filePath("analyzer_de_DE.csv")));
+
+    const struct {
+        const char* file;
+        double rangeCode;
+        double yMin;
+        double first;
+        qsizetype levels;
+    } rows[] = {{"analyzer_lf.csv", 0, -120, -21, 301},
+                {"no_range_unit.csv", 1, -70, -21, 301},
+                {"older_minmax.txt", 0, -120, -50, 602}};
+    for (const auto& row : rows) {
+        testsupport::FileDialogRecorder dialogs;
+        KVX3Variables::Settings.RangeIndex = row.rangeCode;
+        KVX3Variables::Settings.ReferenceLevel = -20;
+        dialogs.answer(fixtures.filePath(row.file));
+        f->LoadData_Click();
+        QCOMPARE(f->CWGraph1->Axes(2).Minimum(), row.yMin);
+        QCOMPARE(f->CWGraph1->Axes(2).Maximum(), -20.0);
+        QCOMPARE(f->DataValArrayToLoad.first(), row.first);
+        QCOMPARE(f->DataValArrayToLoad.size(), row.levels);
+    }
 }
 
 int main(int argc, char** argv)
