@@ -137,6 +137,7 @@ private slots:
     void damagedFilesShowOneMessageAndRestoreTheMenus();
     void olderLogLoadsThroughLoadData();
     void fixtureFiles();
+    void autoPeakPlaysTwoLevelsPerX();
 
 private:
     ControllerForm* f = nullptr;
@@ -618,6 +619,24 @@ void TstTraceFiles::fixtureFiles()
         QCOMPARE(f->DataValArrayToLoad.first(), row.first);
         QCOMPARE(f->DataValArrayToLoad.size(), row.levels);
     }
+}
+
+void TstTraceFiles::autoPeakPlaysTwoLevelsPerX()
+{
+    KVX3Variables::Settings.TraceDetector = 0;
+    TraceFile::TraceForFile t = trace(-21);
+    t.valuesRounded += trace(-30).valuesRounded;
+    f->setTraceForFile(t);
+    f->DataFileName = dir->filePath("peak.csv");
+    f->saveRecordedView();
+    KVX3Variables::Settings.TraceDetector = 3;
+    f->LoadTheData(TraceFileReader::loaderText(FileOps::ReadFileToString(f->DataFileName)), " ", 0);
+    QCOMPARE(f->DataValArrayToLoad.size(), 602);
+    QCOMPARE(f->DataXAxisArrayToLoad.size(), 301);
+    QCOMPARE(f->DataValArrayToLoad.at(1), -22.0);
+    const double fileStep = f->DataXAxisArrayToLoad.at(1) - f->DataXAxisArrayToLoad.at(0);
+    QVERIFY(std::abs((f->XVector.at(1) - f->XVector.at(0)) - fileStep / 2) < 1e-6);
+    QCOMPARE(KVX3Variables::Settings.TraceDetector, quint8(3));
 }
 
 int main(int argc, char** argv)
