@@ -6,6 +6,8 @@
 
 namespace platform {
 
+LockableComboBox::LockableComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
 void LockableComboBox::setLocked(bool on)
 {
     m_locked = on;
@@ -31,7 +33,7 @@ void LockableComboBox::keyPressEvent(QKeyEvent* event)
 
 void LockableComboBox::wheelEvent(QWheelEvent* event)
 {
-    if (m_locked) {
+    if (m_locked || !hasFocus()) {
         event->ignore();
         return;
     }
