@@ -1,5 +1,6 @@
 #include "frontpanel/ButtonImage.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QPainter>
 
@@ -48,3 +49,13 @@ QPixmap ButtonImage(const QString& key)
     p.drawText(QRect(0, 0, 72, 40), Qt::AlignCenter, label.value());
     return pm;
 }
+
+void setButtonPicture(QAbstractButton* button, const QString& key)
+{
+    const QPixmap pm = ButtonImage(key);
+    button->setIcon(pm);
+    button->setIconSize(pm.size());
+    button->setProperty("pcPicture", key);
+}
+
+QString buttonPicture(const QAbstractButton* button) { return button->property("pcPicture").toString(); }

@@ -7,4 +7,11 @@
 #include <QPixmap>
 #include <QString>
 
+class QAbstractButton;
+
 QPixmap ButtonImage(const QString& key);
+
+// Shows the picture of that key on a button and keeps the key's name on it,
+// so the picture shown can be told by name.
+void setButtonPicture(QAbstractButton* button, const QString& key);
+QString buttonPicture(const QAbstractButton* button);

@@ -91,6 +91,7 @@ void ControllerForm::connectHandlers()
     connect(cmdSpecial, &QPushButton::clicked, this, &ControllerForm::cmdSpecial_Click);
     connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
     connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
+    connectMenuHandlers();
     UpNow->setHandler([this](qint32) { UpNow_Timer(); });
     auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
     for (QWidget* w : helpKeyControls())

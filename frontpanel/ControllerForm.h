@@ -103,10 +103,6 @@ public:
     void setButtonsStatus(qint16 menuId) override { SetButtonsStatus(menuId); }
     void readFirstTrace() override;
 
-    // Sets the hard keys' pictures with menuId active (the menus replace
-    // this; for now it records the menu id).
-    void SetButtonsStatus(qint16 menuId) { m_lastButtonsStatus = menuId; }
-    qint16 lastButtonsStatus() const { return m_lastButtonsStatus; }
     // The first trace read after a connection; the trace reads replace this.
     // For now it counts the calls and runs the hook, if any.
     std::function<void()> firstTraceHook;
@@ -170,14 +166,50 @@ public:
     void SetSoftButtonsColor(int index);
     // "gray" button face, "red" 255, "green" 49152; other words do nothing.
     void SetButtonColor(int index, const QString& colour);
-    // Lays out the soft-key panel for a menu id (the menus' layouts replace
-    // this; for now it records the menu id asked for).
+    // Resets the panel, then lays it out for a menu id (frames, boxes, lists
+    // and their entries, locks and the layout's key marks); 0, MEAS_TRD and
+    // MEAS_LLINES get the reset only. Remembers the last id laid out.
     void SetTextFieldsAndFrames(qint16 tempState);
     qint16 lastLaidOutMenu() const { return m_lastLaidOutMenu; }
-    // Fills the value boxes of a menu from the settings record (the menus
-    // replace this; for now it records the menu name asked for).
+    // Every hard key on its resting picture, then the key of tempState's
+    // menu on its active one.
+    void SetButtonsStatus(qint16 tempState);
+    // Puts the settings record on the panel for a menu name ("FREQ", "SPAN",
+    // "AMPT", "BW", "SWEEP", "TRACE", "MARKER", "MEAS", "CHANNELPOWER",
+    // "OCCBANDWIDTH", "TDMAPOWER", "DTF"), asking the instrument on the
+    // name's first fill only for what the trace read does not re-read.
+    // Remembers the last name filled.
     void FillTextFields(const QString& buttonClicked);
     QString lastFilledMenu() const { return m_lastFilledMenu; }
+    // Enters a menu: boxes emptied, State := tempState (the old one kept in
+    // PreviousState), key 0 red, every key shown.
+    void InitForm(qint16 tempState);
+    void SetStates(qint16 oldState, qint16 newState);
+    // The panel's resets before each layout.
+    void HideChoiceBoxes();
+    void UnlockChoiceBoxes();
+    void UnlockTextFields();
+    void SetSoftBoxesToEditable();
+    void SetButtonsActive();
+    // Get mode (false) or set mode (true); the menu routines read it here.
+    bool panelInSetMode() const;
+    void setPanelSetMode(bool on);
+    // The soft-key panel's events (index 0 to 4).
+    void SoftKey_Click(int index);
+    void SoftTextBox_KeyPress(int index, int keyAscii);
+    void SoftTextBox_KeyDown(int index, int keyCode, int shift);
+    void ChoiceBox_Click(int index);
+    void SetOption_Click() {}
+    // The hard keys; FrequencyButton_Click and MeasButton_Click are also
+    // called from code.
+    void FrequencyButton_Click();
+    void SpanButton_Click();
+    void AmplitudeButton_Click();
+    void BWButton_Click();
+    void SweepButton_Click();
+    void TraceButton_Click();
+    void MarkerButton_Click();
+    void MeasButton_Click();
     // Queries Command ("PWR", "REFL", "TDMAPWR") and shows the answer with
     // Unit in soft box Index; an unanswered query shows 0 and the unit.
     void ReadValueIntoSoftBox(const QString& command, int index, const QString& unit);
@@ -329,6 +361,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Wires the hard keys and the soft-key panel (menus/).
+    void connectMenuHandlers();
+    void ShowAllSoftKeys();
+    // The shared sequence of the hard keys (menus/).
+    void openHardKeyMenu(qint16 menuId);
     void buildControls();
     void buildMenus();
     void connectHandlers();
@@ -349,7 +386,6 @@ private:
     bool waitPending() const;
 
     qint16 m_lastLaidOutMenu = 0;
-    qint16 m_lastButtonsStatus = 0;
     int m_firstTraceReads = 0;
     QString m_lastFilledMenu;
     bool m_endRequested = false;

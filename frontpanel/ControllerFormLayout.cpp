@@ -41,9 +41,7 @@ QPushButton* button(const char* name, const QString& caption)
 QToolButton* hardKey(const char* name, const char* picture)
 {
     auto* b = named(new QToolButton, name);
-    const QPixmap pm = ButtonImage(QLatin1String(picture));
-    b->setIcon(pm);
-    b->setIconSize(pm.size());
+    setButtonPicture(b, QLatin1String(picture));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
@@ -143,8 +141,9 @@ QWidget* ControllerForm::buildSoftKeyPanel()
         auto* cell = new QGridLayout(SoftFrame[i]);
         ChoiceBox[i] = new platform::LockableComboBox;
         ChoiceBox[i]->setObjectName(QStringLiteral("ChoiceBox_") + n);
-        // Lists 1 and 2 only take their own entries; 0, 3 and 4 can be typed in.
-        ChoiceBox[i]->setEditable(i == 0 || i == 3 || i == 4);
+        // Only the menu's own entries: an editable list would take a typed
+        // word as a new entry and send it as a position no menu offers.
+        ChoiceBox[i]->setEditable(false);
         SoftTextBox[i] = new QLineEdit;
         SoftTextBox[i]->setObjectName(QStringLiteral("SoftTextBox_") + n);
         // The list and the box share one place; the box lies on top.

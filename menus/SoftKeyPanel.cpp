@@ -1,15 +1,17 @@
 // The soft-key panel's services on the front panel: key colours, captions,
-// the layout and fill requests of a menu, and a queried value shown in a
-// soft box.
+// the get/set mode, entering a menu, the resets before a layout, and a
+// queried value shown in a soft box.
 #include "frontpanel/ControllerForm.h"
 #include "link/KVXBas.h"
 #include "link/common/Numeric.h"
 #include "platform/backcolor.h"
+#include "platform/lockablecombobox.h"
 #include "platform/waitcursor.h"
 #include "platform/waits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 constexpr qint32 kRed = 255;
@@ -54,9 +56,69 @@ void ControllerForm::SetButtonColor(int index, const QString& colour)
         platform::setBackColor(key, kGreen);
 }
 
-void ControllerForm::SetTextFieldsAndFrames(qint16 tempState) { m_lastLaidOutMenu = tempState; }
+bool ControllerForm::panelInSetMode() const { return SetOption->isChecked(); }
 
-void ControllerForm::FillTextFields(const QString& buttonClicked) { m_lastFilledMenu = buttonClicked; }
+void ControllerForm::setPanelSetMode(bool on)
+{
+    if (on)
+        SetOption->setChecked(true);
+    else
+        GetOption->setChecked(true);
+}
+
+void ControllerForm::SetStates(qint16 oldState, qint16 newState)
+{
+    PreviousState = oldState;
+    State = newState;
+}
+
+void ControllerForm::InitForm(qint16 tempState)
+{
+    for (QLineEdit* box : SoftTextBox)
+        box->clear();
+    SetStates(State, tempState);
+    SetSoftButtonsColor(0);
+    ShowAllSoftKeys();
+}
+
+void ControllerForm::ShowAllSoftKeys()
+{
+    for (QPushButton* key : SoftKey)
+        key->setVisible(true);
+}
+
+void ControllerForm::HideChoiceBoxes()
+{
+    for (std::size_t i = 0; i < ChoiceBox.size(); ++i) {
+        ChoiceBox[i]->hide();
+        ChoiceBox[i]->clear();
+        SoftTextBox[i]->show();
+    }
+}
+
+void ControllerForm::UnlockChoiceBoxes()
+{
+    for (platform::LockableComboBox* list : ChoiceBox)
+        list->setLocked(false);
+}
+
+void ControllerForm::UnlockTextFields()
+{
+    for (QLineEdit* box : SoftTextBox)
+        box->setReadOnly(false);
+}
+
+void ControllerForm::SetSoftBoxesToEditable()
+{
+    for (QLineEdit* box : SoftTextBox)
+        box->setReadOnly(false);
+}
+
+void ControllerForm::SetButtonsActive()
+{
+    for (QPushButton* key : SoftKey)
+        key->setEnabled(true);
+}
 
 void ControllerForm::ReadValueIntoSoftBox(const QString& command, int index, const QString& unit)
 {

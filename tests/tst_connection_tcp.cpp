@@ -110,7 +110,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(linesOf(inst),
                  words("<CR> <CR> cmd REMOTE GET IDN? GET TRACEDET GET MEAS GET FREQ GET SPAN GET UNIT GET REFLVL "
-                       "GET RANGE GET DYNRANGE GET SWPTIME GET SWPCONT cmd INIT GET RBW GET VBW"));
+                       "GET RANGE GET DYNRANGE GET SWPTIME GET SWPCONT cmd INIT GET RBW GET VBW "
+                       // The panel's first FREQ fill asks for the offset.
+                       "GET FREQOFFS"));
         const auto t = inst.transcript();
         QVERIFY(t[1].ms - t[0].ms >= 500);
         const InstrumentSettings& s = KVX3Variables::Settings;
@@ -227,7 +229,7 @@ private Q_SLOTS:
         if (row == QLatin1String("detector -2")) {
             QCOMPARE(lines.mid(6, 8), words("GET TRACEDET set MEAS,1 GET TRACEDET GET MEAS"));
         } else if (row == QLatin1String("power sensor")) {
-            QCOMPARE(lines.mid(4), words("GET IDN? GET TRACEDET GET MEAS GET FREQ"));
+            QCOMPARE(lines.mid(4), words("GET IDN? GET TRACEDET GET MEAS GET FREQ GET FREQOFFS"));
             QVERIFY(panel.PowerSensorCheck->isChecked());
             QCOMPARE(panel.InstrumentMode, ControllerForm::POWERSENSOR);
         } else if (row == QLatin1String("single sweep")) {

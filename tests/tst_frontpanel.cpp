@@ -675,8 +675,13 @@ private Q_SLOTS:
         box->setCurrentIndex(2);
         QCOMPARE(box->currentText(), QStringLiteral("Off"));
         box->setLocked(false);
+        // An unlocked list's pick reaches the panel, which asks for a link.
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(MsgAnswer::OK);
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please connect to the intrument first.")});
         box->hide();
     }
 

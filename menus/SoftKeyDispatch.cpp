@@ -1,0 +1,52 @@
+#include "menus/SoftKeyDispatch.h"
+
+#include "frontpanel/ControllerForm.h"
+
+namespace SoftKeyDispatch {
+
+QList<Row>& rows()
+{
+    using S = ControllerFormState;
+    static QList<Row> table{
+        {QStringLiteral("FREQ"), {S::Freq}, {}, {}},
+        {QStringLiteral("SPAN"), {S::SPAN}, {}, {}},
+        {QStringLiteral("AMPT"), {S::AMPT}, {}, {}},
+        {QStringLiteral("BW"), {S::BW}, {}, {}},
+        {QStringLiteral("SWEEP"), {S::SWEEP}, {}, {}},
+        {QStringLiteral("TRACE"), {S::TRACE}, {}, {}},
+        {QStringLiteral("MARKER"), {S::Marker}, {}, {}},
+        {QStringLiteral("MEAS"), {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES}, {}, {}},
+        {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, {}},
+        {QStringLiteral("POWER"), {S::POWER}, {}, {}},
+        {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, {}, {}},
+        {QStringLiteral("OCCBW"), {S::OCCBW}, {}, {}},
+        {QStringLiteral("TDMA"), {S::TDMA}, {}, {}},
+        {QStringLiteral("DISTFAULT"), {S::DISTFAULT}, {}, {}},
+    };
+    return table;
+}
+
+void clearProcedures()
+{
+    for (Row& r : rows()) {
+        r.get = nullptr;
+        r.set = nullptr;
+    }
+}
+
+void run(bool set, int index)
+{
+    const QList<Row>& table = rows();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        // A routine may switch the open menu: every row looks again.
+        if (!table[i].menus.contains(controllerForm().State))
+            continue;
+        // A copy, so a routine that re-installs rows does not pull this one
+        // from under the call.
+        const Procedure p = set ? table[i].set : table[i].get;
+        if (p)
+            p(index);
+    }
+}
+
+}  // namespace SoftKeyDispatch
