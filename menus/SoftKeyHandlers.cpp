@@ -133,27 +133,27 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
         return;
     }
     PanelAction::Scope action;
+    // An exception must not leave the panel in set mode nor cross the event
+    // filter: the panel returns to get mode and the failure is shown.
+    bool failed = false;
+    QString failure;
     try {
         setPanelSetMode(true);
         SoftKeyDispatch::run(true, index);
-        FirstKeyClears = 1;
-        setPanelSetMode(false);
     } catch (const std::exception& e) {
-        // An exception must not leave the panel in set mode nor cross the
-        // event filter.
-        setPanelSetMode(false);
-        FirstKeyClears = 1;
-        ChoiceBoxActivated = false;
-        setBusyPointer(false);
-        platform::showMessageBox(QString::fromLocal8Bit(e.what()), platform::MsgIcon::Exclamation);
+        failed = true;
+        failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        setPanelSetMode(false);
-        FirstKeyClears = 1;
-        ChoiceBoxActivated = false;
-        setBusyPointer(false);
-        platform::showMessageBox(QStringLiteral("Unknown error"), platform::MsgIcon::Exclamation);
+        failed = true;
+        failure = QStringLiteral("Unknown error");
     }
+    FirstKeyClears = 1;
+    setPanelSetMode(false);
     ChoiceBoxActivated = false;
+    if (failed) {
+        setBusyPointer(false);
+        platform::showMessageBox(failure, platform::MsgIcon::Exclamation);
+    }
 }
 
 void ControllerForm::SoftTextBox_KeyDown(int /*index*/, int keyCode, int /*shift*/)
