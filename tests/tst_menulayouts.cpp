@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -248,6 +250,23 @@ private slots:
             QCOMPARE(f.SoftFrame[n]->isVisibleTo(&f), frameShown[i]);
         }
         QCOMPARE(captions(f), captionsBefore);
+    }
+
+    void wheelOverAnUnfocusedListPicksNothing()
+    {
+        ControllerForm& f = controllerForm();
+        f.AmplitudeButton_Click();
+        platform::LockableComboBox* list = f.ChoiceBox[1];
+        list->setCurrentIndex(0);
+        f.SoftKey[0]->setFocus();
+        QVERIFY(!list->hasFocus());
+        QCOMPARE(list->focusPolicy(), Qt::StrongFocus);
+        QSignalSpy picks(list, &QComboBox::activated);
+        QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(picks.count(), 0);
     }
 
     void hardKeyPictures()
