@@ -11,10 +11,14 @@ namespace platform {
 namespace {
 int depth = 0;
 
-// The end of a wait on the installed clock; a negative time never ends.
+// The end of a wait on the installed clock; a negative time never ends. The
+// clock reads whole milliseconds, so the true start may lie up to 1 ms before
+// the reading: one more keeps a wait of n ms from ending after n - 1.
 qint64 deadlineAfter(qint64 ms)
 {
-    return ms < 0 ? std::numeric_limits<qint64>::max() : clock().nowMs() + ms;
+    if (ms < 0)
+        return std::numeric_limits<qint64>::max();
+    return clock().nowMs() + ms + (ms > 0 ? 1 : 0);
 }
 
 // Counts a pumping call for as long as it runs.
