@@ -115,6 +115,12 @@ void FakeInstrument::setInstrumentRate(qint32 baud, bool garbage)
     m_garbage = garbage;
 }
 
+void FakeInstrument::setRateAfterBaudCommand(qint32 baud)
+{
+    QMutexLocker l(&m_lock);
+    m_rateAfterBaud = baud;
+}
+
 void FakeInstrument::addRule(const Rule& rule)
 {
     QMutexLocker l(&m_lock);
@@ -224,12 +230,17 @@ Reply FakeInstrument::onInput(const QByteArray& bytes, qint32 lineBaud)
         }
         const QByteArray line = m_pending;
         m_pending.clear();
-        m_transcript.append({peerNowMs() - m_start, m_transport, line});
+        m_transcript.append({peerNowMs() - m_start, m_transport, line, lineBaud});
         out += answerLine(line);
     }
     if (m_silent)
         return {};
-    if (m_rate > 0 && lineBaud > 0 && lineBaud != m_rate) {
+    const qint32 rate = m_rate;
+    if (m_pendingRate > 0) {
+        m_rate = m_pendingRate;
+        m_pendingRate = 0;
+    }
+    if (rate > 0 && lineBaud > 0 && lineBaud != rate) {
         if (!m_garbage)
             return {};
         for (TimedWrite& w : out)
@@ -298,7 +309,10 @@ Reply FakeInstrument::normalAnswer(const QByteArray& line, Mode& next)
         const int comma = line.indexOf(',');
         if (comma <= 0)
             return {{0, QByteArrayLiteral("1\r")}};
-        m_values.insert(line.left(comma).trimmed().toUpper(), line.mid(comma + 1).trimmed());
+        const QByteArray key = line.left(comma).trimmed().toUpper();
+        m_values.insert(key, line.mid(comma + 1).trimmed());
+        if (key == "BAUD" && m_rateAfterBaud > 0)
+            m_pendingRate = m_rateAfterBaud;
         return {{0, kOk}};
     }
     case Mode::Get: {

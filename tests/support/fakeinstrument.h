@@ -39,6 +39,7 @@ public:
         qint64 ms;             // since the instrument was made
         QString transport;     // "pty", "tcp" or "modem"
         QByteArray line;       // without CR
+        qint32 baud = 0;       // the program's line rate when it arrived (0 on TCP)
     };
 
     FakeInstrument();
@@ -62,6 +63,9 @@ public:
     // The rate the instrument runs at (0: any). While the program's line rate
     // differs, answers become bytes of 0x80 and above, or silence.
     void setInstrumentRate(qint32 baud, bool garbage = true);
+    // "BAUD,n" after "set" is answered "0" CR at the old rate, after which the
+    // instrument runs at baud (0: the rate stays).
+    void setRateAfterBaudCommand(qint32 baud);
     void addRule(const Rule& rule);
     void clearRules();
 
@@ -101,6 +105,8 @@ private:
     bool m_silent = false;
     qint32 m_rate = 0;
     bool m_garbage = true;
+    qint32 m_rateAfterBaud = 0;
+    qint32 m_pendingRate = 0;
     QList<Rule> m_rules;
     QList<TranscriptLine> m_transcript;
     QString m_transport = QStringLiteral("pty");
