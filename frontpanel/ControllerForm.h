@@ -227,6 +227,7 @@ public:
     // Set by "SERVER" start-up when the relay window ended the program:
     // main() then returns without showing the front panel.
     bool endRequested() const { return m_endRequested; }
+    void requestEnd() { m_endRequested = true; }
     // The shutdown waits for a running exchange or view loop to return.
     bool shutdownPending() const { return m_shutdownPending; }
 

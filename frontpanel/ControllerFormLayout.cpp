@@ -377,7 +377,6 @@ void ControllerForm::buildMenus()
     // Their windows come later.
     SetDevice->setEnabled(false);
     UtilityGraphSettings->setEnabled(false);
-    UtilityServer->setEnabled(false);
 
     Help = menuBar()->addMenu(QStringLiteral("Help"));
     Help->setObjectName(QStringLiteral("Help"));

@@ -79,20 +79,3 @@ void ControllerForm::Form_Load()
     delta.setVisible(false);
     CWGraph1->setTrackMode(CWGraph::TrackCursors);
 }
-
-void ControllerForm::StartAsServer() { UtilityServer_Click(); }
-
-void ControllerForm::UtilityServer_Click()
-{
-    StartT = 0;
-    UpNow->setEnabled(true);
-    // The relay server window is not part of this build.
-    platform::showMessageBox(QStringLiteral("Server mode is not available in this build."),
-                             platform::MsgIcon::Information);
-}
-
-void ControllerForm::UpNow_Timer()
-{
-    // The relay watchdog joins here with the relay server window.
-    TimeLabel->setText(platform::formatTimeHhNnSs(platform::formsNow() - StartT));
-}

@@ -19,6 +19,12 @@
 #include "services/DebugIf.h"
 #include "services/HelpContextIds.h"
 #include "link/KVXBas.h"
+#include "link/ServerForm.h"
+#include "platform/forminstance.h"
+#include "platform/settingsstore.h"
+#include "tests/support/peerthread.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/relayclient.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
@@ -136,7 +142,7 @@ private Q_SLOTS:
         row("SetDevice", "Set Device...", false, false);
         row("UtilityTrouble", "Start Echobench...");
         row("UtilityGraphSettings", "Graph Settings...", false, false);
-        row("UtilityServer", "Start as Server...", false, false);
+        row("UtilityServer", "Start as Server...");
         row("UtilityStartup", "Run on Startup");
         row("HelpHelp", "Help");
         row("About", "About");
@@ -224,18 +230,52 @@ private Q_SLOTS:
         QFETCH(bool, runOnStartup);
         QFETCH(bool, stat);
         QFETCH(int, messages);
+        // Server mode: the relay starts by itself on the stored port and the
+        // instrument's port, its window opens modally before the panel shows,
+        // and Yes to its closing question ends the program.
+        testsupport::PortMapFixture com(7);
+        testsupport::FakeInstrument inst;
+        testsupport::PtyPeer peer(com.pty(), inst);
+        const quint16 port = testsupport::freeTcpPort();
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
+                              QStringLiteral("LocalTCPPort"), QString::number(port));
         testsupport::MessageBoxRecorder rec;
         for (int i = 0; i < messages; ++i)
-            rec.answer(MsgAnswer::OK);
+            rec.answer(MsgAnswer::Yes);
+        bool relayed = false;
+        bool panelShown = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!serverFormExists() || !serverForm().isVisible())
+                return;
+            closer.stop();
+            testsupport::RelayClient client;
+            relayed = client.connectTo(port);
+            panelShown = controllerForm().isVisible();
+            QTimer::singleShot(0, [] { serverForm().close(); });
+        });
+        closer.start();
         ControllerForm& f = startPanel(args);
+        closer.stop();
         QCOMPARE(!f.ImmConnect->isHidden(), immConnect);
         QCOMPARE(f.UtilityStartup->isChecked(), runOnStartup);
         QCOMPARE(f.DebugIt->STAT, stat);
         QCOMPARE(rec.boxes().size(), messages);
-        if (messages)
-            QCOMPARE(rec.texts().first(), QStringLiteral("Server mode is not available in this build."));
-        QVERIFY(!f.endRequested());
         QVERIFY(f.UpNow->Enabled());
+        if (!messages) {
+            QVERIFY(!f.endRequested());
+            return;
+        }
+        QCOMPARE(rec.texts().first(),
+                 QStringLiteral("Are you sure you want to close Panelcast Server\r\nand disconnect client computer?"));
+        QCOMPARE(rec.boxes().first().icon, MsgIcon::Question);
+        QVERIFY(rec.boxes().first().title.startsWith(QStringLiteral("Panelcast Server TCP/IP: ")));
+        QVERIFY(relayed);
+        QVERIFY(!panelShown);
+        QVERIFY(f.endRequested());
+        QVERIFY(!f.isVisible());
+        platform::FormInstance<ServerForm>::destroy();
     }
 
     void programPathIsNotACommandWord()
