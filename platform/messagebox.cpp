@@ -1,12 +1,17 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
 namespace platform {
 namespace {
+
+// Every box's text, so a run without a screen to look at still tells what
+// it said.
+Q_LOGGING_CATEGORY(lcMessageBox, "panelcast.messagebox")
 
 MessageBoxHandler& handlerSlot()
 {
@@ -93,6 +98,7 @@ MsgAnswer showMessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, 
                          int defaultButton)
 {
     MessageBoxRequest req{text, icon, buttons, title.isEmpty() ? titleSlot() : title, defaultButton};
+    qCInfo(lcMessageBox).noquote() << text;
     if (handlerSlot())
         return handlerSlot()(req);
     return realBox(req);
