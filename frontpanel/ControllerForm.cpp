@@ -2,6 +2,7 @@
 
 #include "platform/graph/CWGraph.h"
 #include "link/KVXBas.h"
+#include "link/ManualCommandTerminal.h"
 #include "platform/backcolor.h"
 #include "platform/forminstance.h"
 #include "platform/keycodes.h"
@@ -30,6 +31,7 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
     connectHandlers();
     connectConnectionMenu();
     connectFileMenu();
+    new ManualCommandTerminal(ManualCommandText, SendButton, ManualCommandTextAnsw, LocalButton, this);
     KVXBas::setFrontPanel(this);
     setConnectionPanel(this);
 }
