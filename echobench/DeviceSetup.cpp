@@ -2,7 +2,6 @@
 
 #include "echobench/PanelcastFolder.h"
 #include "link/common/DevicesChoiceForm.h"
-#include "link/common/INIIO.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/messagebox.h"
 #include "platform/apperror.h"
@@ -20,28 +19,6 @@ constexpr int kAfterWritePauseMs = 50;
 constexpr int kPollSliceMs = 1;
 
 QString settingsFile() { return PanelcastFolderFile(QStringLiteral("settings.ini")); }
-
-// A missing file, section or key reads as the text of the number 1, which
-// ends every list.
-QString iniValue(const QString& section, const QString& key)
-{
-    TaggedValue value;
-    INIIO::INIValue(settingsFile(), section, key, value, 1);
-    return TaggedText::toText(value);
-}
-
-bool readsAsOne(const QString& text) { return vb::Val(text) == 1.0; }
-
-QString initKey(int n) { return QStringLiteral("INIT") + QString::number(n); }
-
-void closeQuietly(platform::SerialControl& port)
-{
-    try {
-        if (port.PortOpen())
-            port.setPortOpen(false);
-    } catch (const platform::AppError&) {
-    }
-}
 
 // One command's reply wait: 1 ms slices that poll the device and handle no
 // events. A lost port is reported once per set-up, then the wait runs out.
@@ -69,27 +46,7 @@ QByteArray waitForOk(platform::SerialControl& port, int limitMs, bool& portLossS
 
 }  // namespace
 
-bool IsNoReplyCommand(const QString& command)
-{
-    return command == QLatin1String("AT&W") || command == QLatin1String("ATQ1")
-           || command == QLatin1String("AT&W0") || command == QLatin1String("AT&W1");
-}
-
-QStringList ReadCommunicationDevices()
-{
-    QStringList list{QStringLiteral("NONE")};
-    platform::pumpEvents();
-    for (int n = 1;; ++n) {
-        const QString value = iniValue(QStringLiteral("DEVICES"), initKey(n));
-        if (readsAsOne(value))
-            break;
-        if (list.last() != QLatin1String("NONE"))
-            list.append(QString());
-        list.last() = value;
-    }
-    platform::pumpEvents();
-    return list;
-}
+QStringList ReadCommunicationDevices() { return DeviceList::ReadCommunicationDevices(settingsFile()); }
 
 bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& port, const QString& Name)
 {
@@ -99,14 +56,15 @@ bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& po
         platform::sleepMs(kFirstCommandPauseMs);
         bool portLossShown = false;
         for (int n = 1;; ++n) {
-            const QString command = iniValue(Name, initKey(n));
-            if (readsAsOne(command))
+            const std::optional<QString> next = DeviceList::InitCommand(settingsFile(), Name, n);
+            if (!next)
                 break;
+            const QString command = *next;
             port.setOutput(command + QLatin1Char('\r'));
             platform::sleepMs(kAfterWritePauseMs);
             if (IsNoReplyCommand(command))
                 continue;
-            const int limit = command == QLatin1String("AT+CGATT") ? kAttachReplyLimitMs : kReplyLimitMs;
+            const int limit = DeviceList::ReplyLimitMs(command);
             const QByteArray reply = waitForOk(port, limit, portLossShown);
             if (reply.contains("OK"))
                 continue;
@@ -114,7 +72,7 @@ bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& po
             if (!reply.isEmpty())
                 text += QStringLiteral("\r\nCODE:\r\n") + QString::fromLatin1(reply);
             platform::showMessageBox(text, platform::MsgIcon::Critical);
-            closeQuietly(port);
+            DeviceList::ClosePortQuietly(port);
             form.unsetCursor();
             platform::pumpEvents();
             return false;
@@ -131,23 +89,11 @@ bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& po
 void SetCommunicationDevice(DevicesChoiceForm& form, const DeviceSetupPort& target, const QString& Name)
 {
     platform::SerialControl& port = *target.port;
-    QString portText = form.DevicesPortList->currentText().toUpper();
-    portText.remove(QStringLiteral("COM"));
     try {
-        port.setCommPort(portText.toInt());
-        port.setDTREnable(true);
-        port.setHandshaking(platform::SerialControl::comRTSXOnXOff);
-        port.setInBufferSize(1024);
-        port.setInputLen(0);
-        port.setOutBufferSize(1024);
-        port.setRThreshold(1);
-        port.setRTSEnable(true);
-        port.setSettings(form.DevicesBaudList->currentText().trimmed() + QStringLiteral(",N,8,1"));
-        port.setSThreshold(1);
-        port.setPortOpen(true);
+        DeviceList::OpenSetUpPort(port, form.DevicesPortList->currentText(), form.DevicesBaudList->currentText());
     } catch (const platform::AppError&) {
         // Nothing was sent; the program goes on as after any set-up.
-        closeQuietly(port);
+        DeviceList::ClosePortQuietly(port);
         platform::showMessageBox(QStringLiteral("Could not connect to the specified port!"),
                                  platform::MsgIcon::Information);
         form.unsetCursor();
@@ -158,7 +104,7 @@ void SetCommunicationDevice(DevicesChoiceForm& form, const DeviceSetupPort& targ
     if (target.serialWindow && target.serialWindow->isVisible())
         target.serialWindow->hide();
     const bool configured = SendDeviceInitCommands(form, port, Name);
-    closeQuietly(port);
+    DeviceList::ClosePortQuietly(port);
     form.hide();
     if (configured)
         platform::showMessageBox(QStringLiteral("Device configured."), platform::MsgIcon::Information);

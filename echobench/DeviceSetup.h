@@ -4,6 +4,8 @@
 // device's initialisation commands over Echobench's one serial port and wait
 // for "OK" without handling events (the window stays frozen meanwhile).
 // Times in milliseconds. GUI thread only.
+#include "link/common/DeviceList.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +40,8 @@ bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& po
                             const QString& Name);
 
 // Reply limits and the commands sent without waiting.
-inline constexpr int kReplyLimitMs = 15000;
-inline constexpr int kAttachReplyLimitMs = 20000;
-bool IsNoReplyCommand(const QString& command);
+using DeviceList::IsNoReplyCommand;
+using DeviceList::kAttachReplyLimitMs;
+using DeviceList::kReplyLimitMs;
 
 }  // namespace echobench

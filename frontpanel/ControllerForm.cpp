@@ -1,6 +1,7 @@
 #include "frontpanel/ControllerForm.h"
 
 #include "platform/graph/CWGraph.h"
+#include "link/DeviceSetup.h"
 #include "link/KVXBas.h"
 #include "link/ManualCommandTerminal.h"
 #include "platform/backcolor.h"
@@ -83,6 +84,7 @@ void ControllerForm::connectHandlers()
     connect(UtilityTrouble, &QAction::triggered, this, &ControllerForm::UtilityTrouble_Click);
     connect(UtilityGraphSettings, &QAction::triggered, this, &ControllerForm::UtilityGraphSettings_Click);
     connect(UtilityServer, &QAction::triggered, this, &ControllerForm::UtilityServer_Click);
+    connect(SetDevice, &QAction::triggered, this, [] { DeviceSetup::SetDevice_Click(); });
     connect(UtilityStartup, &QAction::triggered, this, [this](bool checked) {
         // The action has flipped its own mark; the handler decides by the
         // mark as it was and sets it itself.

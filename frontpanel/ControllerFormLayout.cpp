@@ -375,7 +375,6 @@ void ControllerForm::buildMenus()
     UtilityStartup = action(Utility, "UtilityStartup", QStringLiteral("Run on Startup"));
     UtilityStartup->setCheckable(true);
     // Their windows come later.
-    SetDevice->setEnabled(false);
     UtilityGraphSettings->setEnabled(false);
 
     Help = menuBar()->addMenu(QStringLiteral("Help"));

@@ -139,7 +139,7 @@ private Q_SLOTS:
         row("GSMToModem", "Mobile Phone to Modem Connection...");
         row("TCPConnection", "TCP/IP Connection...");
         row("Disconnect", "Disconnect", false, false);
-        row("SetDevice", "Set Device...", false, false);
+        row("SetDevice", "Set Device...");
         row("UtilityTrouble", "Start Echobench...");
         row("UtilityGraphSettings", "Graph Settings...", false, false);
         row("UtilityServer", "Start as Server...");
