@@ -52,6 +52,7 @@ ControllerForm::~ControllerForm()
 void ControllerForm::resetState()
 {
     static_cast<ControllerFormState&>(*this) = ControllerFormState{};
+    static_cast<TraceReadState&>(*this) = TraceReadState{};
 }
 
 void ControllerForm::showDebugLine(const QString& text)
@@ -96,6 +97,7 @@ void ControllerForm::connectHandlers()
     connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
     connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
     connectMenuHandlers();
+    connectTraceHandlers();
     UpNow->setHandler([this](qint32) { UpNow_Timer(); });
     auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
     for (QWidget* w : helpKeyControls())

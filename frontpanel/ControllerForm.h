@@ -30,6 +30,7 @@
 #include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
 #include "frontpanel/TraceFileFormat.h"
+#include "frontpanel/TraceReadState.h"
 #include "link/ConnectionHandlers.h"
 #include "link/ConnectionPanel.h"
 
@@ -56,8 +57,11 @@ class SocketControl;
 class TimerObject;
 }  // namespace platform
 
+class TraceRecorder;
+
 class ControllerForm : public QMainWindow,
                        public ControllerFormState,
+                       public TraceReadState,
                        public KVXBasFrontPanel,
                        public KVXBasLinkBar,
                        public ConnectionPanel {
@@ -103,10 +107,52 @@ public:
     void setButtonsStatus(qint16 menuId) override { SetButtonsStatus(menuId); }
     void readFirstTrace() override;
 
-    // The first trace read after a connection; the trace reads replace this.
-    // For now it counts the calls and runs the hook, if any.
-    std::function<void()> firstTraceHook;
+    // The first trace read after a connection: a refresh without queries.
+    // Counted for the connection tests.
     int firstTraceReads() const { return m_firstTraceReads; }
+
+    // --- Trace reads and the continuous view (ControllerFormTrace.cpp,
+    // ControllerFormContinuous.cpp) ---
+    // Reads one trace (or, in the power menus, the power values).
+    void PlaySingleButton_Click();
+    // Full read: every displayed setting, then the trace.
+    bool ReadSingleTrace();
+    // Refresh: the flagged settings, then the trace.
+    bool ReadSingleTrace2(bool ReadFreq, bool ReadSpan, bool ReadRefLevel, bool ReadRange, bool ReadTraceDet);
+    bool ReadTraceData();
+    // mode "PowerSensor" or "TDMAPower"; index of the soft box.
+    void ReadPowerValues(const QString& mode, int index);
+    void SetTraceScale();
+    // Scales the trace read into display values and waterfall colours;
+    // false when a value would not be a finite number.
+    bool CalculateData();
+    // XVector from TraceStart by step, YVector all YVectorVal (602 points).
+    void FillLoadedXValues(double step);
+    void PlayContinuousButton_Click();
+    void RunContinuousView();
+    void StopButton_Click();
+    void SetPlayState(bool flag) { STOPFlag = flag; }
+    // The trace file writer, told of every trace read while recording
+    // (nullptr: none). Not owned.
+    void setTraceRecorder(TraceRecorder* recorder) { m_traceRecorder = recorder; }
+    TraceRecorder* traceRecorder() const { return m_traceRecorder; }
+
+    // --- Trace graph (ControllerFormGraph.cpp) ---
+    void setGraphAxes(double xAxisMin, double xAxisMax, double refLvlVal, quint8 rangeVal, bool calculateRange);
+    void setGraphXAxis(double xAxisMinL, double xAxisMaxL);
+    void setGraphYAxis(double refLvlVal, quint8 rangeVal, bool calculateRange);
+    void Set3DLevelAxisFormat();
+    void LimitWaterfallPlots();
+    // Draws the trace read (auto peak or normal) in both graphs.
+    void DisplayDataOnGraph(double xAxisMin, double xAxisMax, double DivCoeff);
+    // The trigger line at YCoord percent of the display height.
+    void SetAnnotation(qint16 YCoord);
+    // "Hz", "s" in zero span, "m" in distance-to-fault mode.
+    QString GetDimension() const;
+    void cmdZoom_Click();
+    void cmd3D_Click();
+    void CWGraph1_MouseUp();
+    void CWGraph1_PlotMouseMove(double xData, double yData);
 
     // --- Start-up, clock, help, Utility menu, shutdown (frontpanel/) ---
     void Form_Load();
@@ -388,6 +434,18 @@ private:
 
     qint16 m_lastLaidOutMenu = 0;
     int m_firstTraceReads = 0;
+    TraceRecorder* m_traceRecorder = nullptr;
+    void connectTraceHandlers();
+    // The end of every read that failed on the wire: the single-view
+    // button usable again.
+    bool traceReadFailed();
+    // The "Unsuccessful View" end of both reads.
+    bool unsuccessfulView();
+    // Both reads from step 7 on: axes, scaling, recording, history, drawing.
+    bool showTraceRead(bool fullRead);
+    // "FREQ" and "SPAN" with their labels.
+    bool queryCenter();
+    bool querySpan();
     QString m_lastFilledMenu;
     bool m_endRequested = false;
     bool m_shutdownPending = false;

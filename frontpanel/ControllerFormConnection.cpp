@@ -119,6 +119,5 @@ void ControllerForm::showDisconnected()
 void ControllerForm::readFirstTrace()
 {
     ++m_firstTraceReads;
-    if (firstTraceHook)
-        firstTraceHook();
+    ReadSingleTrace2(false, false, false, false, false);
 }

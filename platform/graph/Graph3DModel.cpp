@@ -210,6 +210,15 @@ void Graph3DModel::ValuePairsAdd(int axis, const QString& name, double value)
     modelChanged(Change::Axes);
 }
 
+void Graph3DModel::ValuePairsRemoveBelow(int axis, double value)
+{
+    QList<ValuePair3D>& pairs = Axes(axis).ValuePairs;
+    const qsizetype before = pairs.size();
+    pairs.removeIf([value](const ValuePair3D& p) { return p.Value < value; });
+    if (pairs.size() != before)
+        modelChanged(Change::Axes);
+}
+
 void Graph3DModel::ValuePairsRemoveAll(int axis)
 {
     Axes(axis).ValuePairs.clear();

@@ -114,6 +114,8 @@ public:
     void setAxisMajorDivisions(int index, qint32 divisions);
     void ValuePairsAdd(int axis, const QString& name, double value);
     void ValuePairsRemoveAll(int axis);
+    // Removes the value pairs of an axis whose value is below `value`.
+    void ValuePairsRemoveBelow(int axis, double value);
     int ValuePairsCount(int axis) const;
     // Value pair i (from 1) of an axis; none out of range.
     std::optional<ValuePair3D> ValuePairs(int axis, int index) const;

@@ -231,7 +231,11 @@ Reply FakeInstrument::onInput(const QByteArray& bytes, qint32 lineBaud)
         const QByteArray line = m_pending;
         m_pending.clear();
         m_transcript.append({peerNowMs() - m_start, m_transport, line, lineBaud});
-        out += answerLine(line);
+        const int hold = runHooks(line);
+        Reply answer = answerLine(line);
+        if (hold > 0 && !answer.isEmpty())
+            answer.first().delayMs += hold;
+        out += answer;
     }
     if (m_silent)
         return {};
@@ -248,6 +252,25 @@ Reply FakeInstrument::onInput(const QByteArray& bytes, qint32 lineBaud)
                 c = static_cast<char>(static_cast<unsigned char>(c) | 0x80);
     }
     return out;
+}
+
+void FakeInstrument::onLine(const QByteArray& line, int n, QObject* context, std::function<void()> action,
+                            int delayMs)
+{
+    QMutexLocker l(&m_lock);
+    m_hooks.append(LineHook{line, n, 0, context, std::move(action), delayMs});
+}
+
+int FakeInstrument::runHooks(const QByteArray& line)
+{
+    int hold = 0;
+    for (LineHook& h : m_hooks) {
+        if (h.line != line || ++h.seen != h.n)
+            continue;
+        QMetaObject::invokeMethod(h.context, h.action, Qt::QueuedConnection);
+        hold = std::max(hold, h.delayMs);
+    }
+    return hold;
 }
 
 Reply FakeInstrument::answerLine(const QByteArray& line)

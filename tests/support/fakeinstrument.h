@@ -17,6 +17,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QObject>
+#include <functional>
 #include <QVector>
 #include <optional>
 
@@ -67,6 +69,11 @@ public:
     // instrument runs at baud (0: the rate stays).
     void setRateAfterBaudCommand(qint32 baud);
     void addRule(const Rule& rule);
+    // On the nth arrival of `line` (exact, any mode; counted from 1) the
+    // action is queued to the thread of `context` (the test's thread, where
+    // it runs inside the program's pumping waits), and that line's answer
+    // is held back delayMs so the action runs while the program waits.
+    void onLine(const QByteArray& line, int n, QObject* context, std::function<void()> action, int delayMs = 50);
     void clearRules();
 
     // The block the current settings produce (for comparing decoded values).
@@ -108,6 +115,17 @@ private:
     qint32 m_rateAfterBaud = 0;
     qint32 m_pendingRate = 0;
     QList<Rule> m_rules;
+    struct LineHook {
+        QByteArray line;
+        int n = 0;
+        int seen = 0;
+        QObject* context = nullptr;
+        std::function<void()> action;
+        int delayMs = 0;
+    };
+    QList<LineHook> m_hooks;
+    // The hold-back of a hooked line's answer (0 for others).
+    int runHooks(const QByteArray& line);
     QList<TranscriptLine> m_transcript;
     QString m_transport = QStringLiteral("pty");
     Mode m_mode = Mode::None;
