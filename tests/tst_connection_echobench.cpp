@@ -24,6 +24,8 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedmodem.h"
 #include "tests/support/testenv.h"
+#include "tests/support/tracedatfixture.h"
+#include "platform/graph/CWGraph.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +47,17 @@ void resetPanelcast()
     KVXBas::NoAnswer = false;
     KVXBas::setConnectionWindow(&mainForm());
     KVXBas::setTCPSocket(controllerForm().TCPSocket);
+}
+
+// The first trace after the connection is on screen, as Echobench sent it.
+void checkFirstTrace(const testsupport::TraceDatFixture& trace)
+{
+    const ControllerForm& p = controllerForm();
+    QCOMPARE(p.TraceValues.size(), trace.levels.size());
+    for (qsizetype i = 0; i < trace.levels.size(); ++i)
+        QCOMPARE(p.TraceValues[i], trace.levels[i] / 1000.0);
+    QCOMPARE(p.CWGraph1->Axes(2).Minimum(), -100.0);
+    QCOMPARE(p.CWGraph1->Axes(2).Maximum(), -50.0);
 }
 
 void checkIdentified()
@@ -81,6 +94,8 @@ private Q_SLOTS:
     void tcpThroughTheClientDialog()
     {
         testsupport::TestEnvironment env;
+        const testsupport::TraceDatFixture trace = testsupport::makeTraceDatFixture();
+        env.writeProgramFile(QStringLiteral("TRACE.DAT"), trace.block);
         testsupport::MessageBoxRecorder boxes;
         resetPanelcast();
         EchobenchMain bench;
@@ -99,6 +114,7 @@ private Q_SLOTS:
         });
         ConnectionMenu::TCPConnection_Click();
         checkIdentified();
+        checkFirstTrace(trace);
         QVERIFY(tcpConnectionForm().isHidden());
         QCOMPARE(boxes.texts(), QStringList());
 
@@ -117,6 +133,8 @@ private Q_SLOTS:
     void directThroughTheImmediateConnectButton()
     {
         testsupport::TestEnvironment env;
+        const testsupport::TraceDatFixture trace = testsupport::makeTraceDatFixture();
+        env.writeProgramFile(QStringLiteral("TRACE.DAT"), trace.block);
         testsupport::PortMapFixture panelcastCom(3);
         testsupport::PortMapFixture benchCom(7);
         testsupport::NullModemRelay cable(panelcastCom.pty(), benchCom.pty());
@@ -140,6 +158,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] { windowShown = mainForm().isVisible(); });
         ConnectionMenu::ImmConnect_Click();
         checkIdentified();
+        checkFirstTrace(trace);
         QVERIFY(!windowShown);
         QCOMPARE(mainForm().IDText->text(), QStringLiteral("Valdane PanelcastEcho Program, 1,1"));
         QCOMPARE(mainForm().KVXCommC().CommPort(), 3);

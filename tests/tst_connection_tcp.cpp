@@ -112,7 +112,7 @@ private Q_SLOTS:
                  words("<CR> <CR> cmd REMOTE GET IDN? GET TRACEDET GET MEAS GET FREQ GET SPAN GET UNIT GET REFLVL "
                        "GET RANGE GET DYNRANGE GET SWPTIME GET SWPCONT cmd INIT GET RBW GET VBW "
                        // The panel's first FREQ fill asks for the offset.
-                       "GET FREQOFFS"));
+                       "GET FREQOFFS cmd WAIT GET TRACEBIN"));
         const auto t = inst.transcript();
         QVERIFY(t[1].ms - t[0].ms >= 500);
         const InstrumentSettings& s = KVX3Variables::Settings;
