@@ -748,12 +748,14 @@ private Q_SLOTS:
         for (QLineEdit* box : f.SoftTextBox)
             box->clear();
         f.DebugTextBox->clear();
-        QList<double> trace;
-        for (int i = 0; i < 301; ++i)
-            trace.append(-80.0 + 8.0 * std::exp(-std::pow((i - 150) / 6.0, 2.0)) * 6.0 + (i % 7) * 0.7);
-        f.CWGraph1->Axes(1).SetMinMax(999.0e6, 1001.0e6);
-        f.CWGraph1->Axes(2).SetMinMax(-90.0, 0.0);
-        f.CWGraph1->PlotY(trace, 999.0e6, 2.0e6 / 300.0);
+        // A live trace from the fake instrument, read as a single view.
+        testsupport::FakeInstrument inst;
+        inst.setValue("REFLVL", "-10");  // the carrier below the top
+        inst.setValue("RANGE", "0");
+        testsupport::KvxLinkFixture link(true, inst);
+        testsupport::MessageBoxRecorder traceBoxes;
+        QVERIFY(f.ReadSingleTrace());
+        QCOMPARE(f.CFLabel->text(), QStringLiteral("Center: 92.6 MHz"));
         f.resize(1280, 820);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -767,8 +769,8 @@ private Q_SLOTS:
         CWGraph& g = *f.CWGraph1;
         const QImage shot = g.grab().toImage();
         const double ratio = shot.devicePixelRatio();
-        const int peakX = int(g.graph(0)->keyAxis()->coordToPixel(1000.0e6) * ratio);
-        const int peakY = int(g.graph(0)->valueAxis()->coordToPixel(trace[150]) * ratio);
+        const int peakX = int(g.graph(0)->keyAxis()->coordToPixel(f.TraceStart + 150 * (f.TraceStop - f.TraceStart) / 300) * ratio);
+        const int peakY = int(g.graph(0)->valueAxis()->coordToPixel(f.TraceValues[150]) * ratio);
         const QRect plot(g.axisRect()->rect().topLeft() * ratio, g.axisRect()->rect().size() * ratio);
         QVERIFY(plot.contains(peakX, peakY));
         QCOMPARE(g.graph(0)->pen().color(), QColor(255, 230, 0));

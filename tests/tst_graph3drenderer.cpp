@@ -6,6 +6,11 @@
 #include "frontpanel/WaterfallForm.h"
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
+#include "tests/support/testenv.h"
+#include "frontpanel/ControllerForm.h"
+#include "frontpanel/Graph3dOps.h"
+#include "link/KVX3Variables.h"
+#include "platform/waits.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -16,10 +21,13 @@
 #include <QDir>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 class TstGraph3DRenderer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The window reads and writes its settings file in a folder of its own.
+    void initTestCase() { m_env = std::make_unique<testsupport::TestEnvironment>(); }
     void drawsAHundredTracesInBothStyles()
     {
         // A failing shader, context or draw call is reported as a warning.
@@ -89,6 +97,7 @@ private Q_SLOTS:
         QTest::keyClick(g->renderer()->surface(), Qt::Key_F1);
         QCOMPARE(layer.viewerCalls.size(), 1);
         QCOMPARE(layer.viewerCalls[0].data, HelpContextIds::Waterfall);
+        QCOMPARE(QFileInfo(layer.viewerCalls[0].source).fileName(), QStringLiteral("PanelcastHelp.chm"));
         QCOMPARE(layer.viewerCalls[0].parent, static_cast<QWidget*>(&w));
 
         // Marker mode: a press at the graph's middle asks for the point under
@@ -118,6 +127,53 @@ private Q_SLOTS:
         QCOMPARE(g->Cursors(1).Y, 999.0e6 + k * step);
         w.hide();
     }
+
+    void liveHistoryInBothViews()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("GL|shader|context"),
+                                                QRegularExpression::CaseInsensitiveOption));
+        // 150 traces through the front panel's drawing, the window shown.
+        ControllerForm& p = controllerForm();
+        p.resetState();
+        KVX3Variables::Settings = InstrumentSettings{};
+        KVX3Variables::Settings.Span = 2e6;
+        KVX3Variables::Settings.TraceDetector = 3;
+        KVX3Variables::Settings.RangeIndex = 0;
+        WaterfallForm& w = waterfallForm();
+        CWGraph3D* g = w.Graph3D;
+        Graph3dOps::ClearWaterfall(*g);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int t = 0; t < 150; ++t) {
+            p.TraceValues.clear();
+            for (int i = 0; i < 301; ++i) {
+                const double peak = std::exp(-std::pow((i - 150 - 40 * std::sin(t / 12.0)) / 7.0, 2.0));
+                p.TraceValues.append(-95 + 70 * peak + (i * 7 + t * 3) % 4);
+            }
+            p.setGraphAxes(999.0e6, 1001.0e6, -20, 0, true);
+            QVERIFY(p.CalculateData());
+            p.DisplayDataOnGraph(999.0e6, 1001.0e6, 300);
+            ++p.YVectorVal;
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(g->PlotsCount(), 101);
+        QCOMPARE(g->Axes(1).Minimum, 50.0);
+        QTRY_VERIFY(g->renderer()->seriesCount() > 0);
+        w.ViewSpectrogram_Click();
+        QTRY_VERIFY(g->renderer()->surface()->isOrthoProjection());
+        platform::waitMs(200);
+        w.ViewWaterfall_Click();
+        QTRY_VERIFY(!g->renderer()->surface()->isOrthoProjection());
+        platform::waitMs(200);
+        const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
+        const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
+                             + QStringLiteral("/waterfall-live-screenshot.png");
+        QVERIFY(g->renderer()->surface()->renderToImage(0, QSize(800, 560)).save(path));
+        w.hide();
+    }
+
+private:
+    std::unique_ptr<testsupport::TestEnvironment> m_env;
 };
 
 QTEST_MAIN(TstGraph3DRenderer)
