@@ -1,0 +1,111 @@
+// The trace graph's controls: zoom and Out per measurement mode, the
+// readout under the mouse, the x unit and the trigger line.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "platform/backcolor.h"
+#include "platform/graph/CWGraph.h"
+#include "tests/support/testenv.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class TstTraceGraph : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        controllerForm().resetState();
+        KVX3Variables::Settings = InstrumentSettings{};
+    }
+
+    void zoomAndOut_data()
+    {
+        QTest::addColumn<double>("span");
+        QTest::addColumn<bool>("dtf");
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<double>("outMin");
+        QTest::addColumn<double>("outMax");
+        QTest::newRow("normal") << 10e6 << false << false << 87.6e6 << 97.6e6;
+        QTest::newRow("zero span, marker") << 0.0 << false << true << 0.0 << 0.1;
+        QTest::newRow("distance to fault") << 0.0 << true << false << 0.0 << 50.0;
+    }
+    void zoomAndOut()
+    {
+        QFETCH(double, span);
+        QFETCH(bool, dtf);
+        QFETCH(bool, marker);
+        QFETCH(double, outMin);
+        QFETCH(double, outMax);
+        testsupport::TestEnvironment env;
+        ControllerForm& p = controllerForm();
+        InstrumentSettings& s = KVX3Variables::Settings;
+        s.CenterFrequency = 92.6e6;
+        s.Span = span;
+        s.SweepTime = 0.1;
+        s.CableLength = 50;
+        s.MarkerActive = marker;
+        p.InstrumentMode = dtf ? ControllerForm::DISTTOFAULTMEASURE : ControllerForm::ANALYZER;
+        p.cmdZoom->click();
+        QCOMPARE(p.cmdZoom->text(), QStringLiteral("Out"));
+        QCOMPARE(p.CWGraph1->TrackMode(), CWGraph::TrackZoomRect);
+        QVERIFY(s.GraphZoomActive);
+        p.CWGraph1_MouseUp();
+        QCOMPARE(p.CWGraph1->TrackMode(), marker ? CWGraph::TrackCursorsMarker : CWGraph::TrackCursors);
+        // A zoomed graph keeps its x range through a new trace's axes.
+        p.CWGraph1->Axes(1).SetMinMax(1, 2);
+        p.setGraphXAxis(outMin, outMax);
+        QCOMPARE(p.CWGraph1->Axes(1).Minimum(), 1.0);
+        p.cmdZoom->click();
+        QCOMPARE(p.cmdZoom->text(), QStringLiteral("Zoom"));
+        QCOMPARE(platform::backColor(p.cmdZoom), 0xE0E0E0);
+        QVERIFY(!s.GraphZoomActive);
+        QCOMPARE(p.CWGraph1->Axes(1).Minimum(), outMin);
+        QCOMPARE(p.CWGraph1->Axes(1).Maximum(), outMax);
+    }
+
+    void readoutUnderTheMouse_data()
+    {
+        QTest::addColumn<double>("span");
+        QTest::addColumn<bool>("dtf");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("GHz") << 1e6 << false << 1.5e9 << -20.456 << "Cursor:1.5 GHz; -20.46 dBm";
+        QTest::newRow("x 0") << 1e6 << false << 0.0 << -20.0 << "Cursor:0 Hz; -20 dBm";
+        QTest::newRow("zero span") << 0.0 << false << 0.05 << -0.5 << "Cursor:50 ms; -500 mdBm";
+        QTest::newRow("distance to fault") << 0.0 << true << 12.0 << -3.0 << "Cursor:12 m; -3 dBm";
+    }
+    void readoutUnderTheMouse()
+    {
+        QFETCH(double, span);
+        QFETCH(bool, dtf);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QString, text);
+        ControllerForm& p = controllerForm();
+        KVX3Variables::Settings.Span = span;
+        p.InstrumentMode = dtf ? ControllerForm::DISTTOFAULTMEASURE : ControllerForm::ANALYZER;
+        p.CWGraph1_PlotMouseMove(x, y);
+        QCOMPARE(p.DeltaLabel->text(), text);
+        QCOMPARE(p.DeltaLabel->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    }
+
+    void triggerLineAtItsLevel()
+    {
+        ControllerForm& p = controllerForm();
+        InstrumentSettings& s = KVX3Variables::Settings;
+        s.ReferenceLevel = -10;
+        s.RangeIndex = 1;
+        p.SetAnnotation(50);
+        QCOMPARE(s.TriggerLevel, -35.0);
+        const CWAnnotation* t = p.CWGraph1->Annotations(QStringLiteral("Trigger"));
+        QVERIFY(t);
+        QCOMPARE(t->CaptionText(), QStringLiteral("T"));
+        QCOMPARE(t->Visible(), 1);
+        QCOMPARE(t->LineY(), (QList<double>{-35.0, -35.0}));
+    }
+};
+
+QTEST_MAIN(TstTraceGraph)
+#include "tst_tracegraph.moc"
