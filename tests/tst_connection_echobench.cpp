@@ -190,6 +190,8 @@ private Q_SLOTS:
     void dialUpThroughTheModem()
     {
         testsupport::TestEnvironment env;
+        const testsupport::TraceDatFixture trace = testsupport::makeTraceDatFixture();
+        env.writeProgramFile(QStringLiteral("TRACE.DAT"), trace.block);
         testsupport::PortMapFixture panelcastCom(3);
         testsupport::PortMapFixture benchCom(7);
         testsupport::MessageBoxRecorder boxes;
@@ -211,6 +213,7 @@ private Q_SLOTS:
         w.TelNumberBox->setText(QStringLiteral("5551234"));
         w.DialButton_Click();
         checkIdentified();
+        checkFirstTrace(trace);
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(w.IDText->text(), QStringLiteral("Valdane PanelcastEcho Program, 1,1"));
         QCOMPARE(modem.commandLines(), (QList<QByteArray>{"AT", "ATDT5551234"}));
