@@ -132,8 +132,8 @@ public:
     void RunContinuousView();
     void StopButton_Click();
     void SetPlayState(bool flag) { STOPFlag = flag; }
-    // The trace file writer, told of every trace read while recording
-    // (nullptr: none). Not owned.
+    // Replaces the trace file writer as the receiver of every trace read
+    // while recording (nullptr: the writer, saveRecordedView). Not owned.
     void setTraceRecorder(TraceRecorder* recorder) { m_traceRecorder = recorder; }
     TraceRecorder* traceRecorder() const { return m_traceRecorder; }
 

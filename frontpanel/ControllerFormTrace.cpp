@@ -57,8 +57,12 @@ void ControllerForm::PlaySingleButton_Click()
     ReadValueIntoSoftBox(QStringLiteral("PWR"), 0, QStringLiteral("dBm"));
     if (powerAndReflFormExists() && powerAndReflForm().ReadPowerAndRefl)
         ReadValueIntoSoftBox(QStringLiteral("REFL"), 4, QStringLiteral("dBm"));
-    if (RecordDataFlag && m_traceRecorder)
-        m_traceRecorder->SaveView(QStringLiteral("power"));
+    if (RecordDataFlag) {
+        if (m_traceRecorder)
+            m_traceRecorder->SaveView(QStringLiteral("power"));
+        else
+            SaveView(QStringLiteral("power"));
+    }
 }
 
 namespace {

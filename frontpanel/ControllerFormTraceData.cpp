@@ -104,8 +104,13 @@ bool ControllerForm::showTraceRead(bool fullRead)
     setGraphAxes(TraceStart, TraceStop, s.ReferenceLevel, *range, true);
     if (!CalculateData())
         return unsuccessfulView();
-    if (RecordDataFlag && m_traceRecorder)
-        m_traceRecorder->SaveView(QStringLiteral("trace"));
+    setTraceForFile({TraceValuesRounded, TraceStart, TraceStop, s.Span, TracePointCount});
+    if (RecordDataFlag) {
+        if (m_traceRecorder)
+            m_traceRecorder->SaveView(QStringLiteral("trace"));
+        else
+            saveRecordedView();
+    }
     if (fullRead) {
         CWGraph3D& graph = *waterfallForm().Graph3D;
         const bool recording = timeForm().ContinuousRecording;

@@ -1,9 +1,9 @@
 #pragma once
 // The hand-over of the trace reads to the trace file writer: while Record
 // Data is on, every trace read ("trace") and every power reading taken by
-// the single view ("power") is passed on once it is on screen. The writer
-// implements this and registers itself with
-// ControllerForm::setTraceRecorder; with none registered nothing is written.
+// the single view ("power") is passed on once it is on screen. With none
+// registered through ControllerForm::setTraceRecorder the front panel's own
+// writer takes them; a registered one replaces it (tests record them).
 // GUI thread only; the call may pump events.
 #include <QString>
 
