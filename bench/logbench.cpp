@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     w.TCPForm().LocalPortTextBox->setText(QStringLiteral("0"));
     w.TCPForm().ListenButton_Click();
     testsupport::HalfCloseClient client;
-    if (!client.connectTo(quint16(w.txtLocalNetPort->text().toUInt())) || !platform::waitUntil([&] { return !w.txtRemoteNetIP->text().isEmpty(); }, 5000)) {
+    if (!client.connectTo(quint16(w.txtLocalNetPort->text().toUInt()))
+        || !platform::waitUntil([&] { return !w.txtRemoteNetIP->text().isEmpty(); }, 5000)) {
         out << "Echobench did not accept the client\n";
         return 1;
     }

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
-#include <vector>
 #include <arpa/inet.h>
 #include <functional>
 #include <netinet/in.h>
@@ -21,6 +20,7 @@
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,8 +80,8 @@ double percentile(std::vector<double> v, double p)
 
 // Runs the two ways in turns, so that a busy machine slows both alike, and
 // gives the median of each in microseconds.
-Figures timePair(const QString& name, int rounds, const std::function<bool()>& layer,
-                 const std::function<bool()>& bare, bool& allOk)
+Figures timePair(const QString& name, int rounds, const std::function<bool()>& layer, const std::function<bool()>& bare,
+                 bool& allOk)
 {
     for (int i = 0; i < 50; ++i)
         allOk = layer() && bare() && allOk;  // warm up
@@ -101,9 +101,13 @@ Figures timePair(const QString& name, int rounds, const std::function<bool()>& l
     QTextStream(stdout) << QStringLiteral("%1: layer %2 us, bare %3 us, ratio %4"
                                           "   (10%/90%: layer %5/%6, bare %7/%8)\n")
                                .arg(name, -16)
-                               .arg(f.layer, 0, 'f', 1).arg(f.bare, 0, 'f', 1).arg(f.ratio(), 0, 'f', 2)
-                               .arg(percentile(a, 0.1), 0, 'f', 1).arg(percentile(a, 0.9), 0, 'f', 1)
-                               .arg(percentile(b, 0.1), 0, 'f', 1).arg(percentile(b, 0.9), 0, 'f', 1);
+                               .arg(f.layer, 0, 'f', 1)
+                               .arg(f.bare, 0, 'f', 1)
+                               .arg(f.ratio(), 0, 'f', 2)
+                               .arg(percentile(a, 0.1), 0, 'f', 1)
+                               .arg(percentile(a, 0.9), 0, 'f', 1)
+                               .arg(percentile(b, 0.1), 0, 'f', 1)
+                               .arg(percentile(b, 0.9), 0, 'f', 1);
     return f;
 }
 
@@ -160,29 +164,37 @@ int main(int argc, char** argv)
         << (cpu >= 0 ? QStringLiteral("pinned to processor %1").arg(cpu) : QStringLiteral("not pinned")) << "\n";
     out.flush();
     bool ok = true;
-    const Figures query = timePair(QStringLiteral("query exchange"), rounds, [] {
-        QString v;
-        return KVXBas::SendGetCommand(QStringLiteral("FREQ"), v) && v == QLatin1String("92.6e6");
-    }, [&] {
-        bare.send("GET\r");
-        bare.read(1);
-        bare.send("FREQ\r");
-        return bare.read(2) == "0\r92.6e6\r";
-    }, ok);
+    const Figures query = timePair(
+        QStringLiteral("query exchange"), rounds,
+        [] {
+            QString v;
+            return KVXBas::SendGetCommand(QStringLiteral("FREQ"), v) && v == QLatin1String("92.6e6");
+        },
+        [&] {
+            bare.send("GET\r");
+            bare.read(1);
+            bare.send("FREQ\r");
+            return bare.read(2) == "0\r92.6e6\r";
+        },
+        ok);
     QList<double> values;
-    const Figures trace = timePair(QStringLiteral("602-value trace"), rounds, [&] {
-        return KVXBas::ReadTraceBinary(values, true) && values.size() == 602;
-    }, [&] {
-        bare.send("GET\r");
-        bare.read(1);
-        bare.send("TRACEBIN\r");
-        return bare.read(0, 2 + 2410).size() == 2412;
-    }, ok);
+    const Figures trace = timePair(
+        QStringLiteral("602-value trace"), rounds,
+        [&] { return KVXBas::ReadTraceBinary(values, true) && values.size() == 602; },
+        [&] {
+            bare.send("GET\r");
+            bare.read(1);
+            bare.send("TRACEBIN\r");
+            return bare.read(0, 2 + 2410).size() == 2412;
+        },
+        ok);
 
     constexpr double kTarget = 1.2;
     const bool met = query.ratio() <= kTarget && trace.ratio() <= kTarget;
     out << QStringLiteral("summary: query %1, trace %2 (target <= %3): %4\n")
-               .arg(query.ratio(), 0, 'f', 2).arg(trace.ratio(), 0, 'f', 2).arg(kTarget, 0, 'f', 1)
+               .arg(query.ratio(), 0, 'f', 2)
+               .arg(trace.ratio(), 0, 'f', 2)
+               .arg(kTarget, 0, 'f', 1)
                .arg(met ? QStringLiteral("met") : QStringLiteral("not met"));
     if (cpu < 0)
         out << "(not pinned: where the threads wake decides much of each figure; --cpu N repeats better)\n";

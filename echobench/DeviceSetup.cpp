@@ -2,9 +2,9 @@
 
 #include "echobench/PanelcastFolder.h"
 #include "link/common/DevicesChoiceForm.h"
-#include "platform/runtime/VbRuntime.h"
-#include "platform/messagebox.h"
 #include "platform/apperror.h"
+#include "platform/messagebox.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"

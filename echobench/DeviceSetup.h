@@ -31,13 +31,11 @@ struct DeviceSetupPort {
 // Opens the port chosen in the window (handshaking 3, 1024-byte buffers),
 // sends the device's commands, closes the port, hides the window and shows
 // "Device configured." only when every command was acknowledged.
-void SetCommunicationDevice(DevicesChoiceForm& form, const DeviceSetupPort& target,
-                            const QString& Name);
+void SetCommunicationDevice(DevicesChoiceForm& form, const DeviceSetupPort& target, const QString& Name);
 
 // Sends the commands of section Name in order; true when every waited-for
 // command was answered "OK". A failure shows its own box and closes the port.
-bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& port,
-                            const QString& Name);
+bool SendDeviceInitCommands(DevicesChoiceForm& form, platform::SerialControl& port, const QString& Name);
 
 // Reply limits and the commands sent without waiting.
 using DeviceList::IsNoReplyCommand;

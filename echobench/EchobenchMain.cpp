@@ -4,8 +4,8 @@
 #include "echobench/EchobenchAbout.h"
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
-#include "platform/runtime/TextCodec1252.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
 #include "services/RoboHelp_CSH.h"
@@ -69,18 +69,44 @@ EchobenchMain::EchobenchMain(QWidget* parent) : QMainWindow(parent)
 void EchobenchMain::nameControls()
 {
     const std::pair<QObject*, const char*> names[] = {
-        {dialFrame, "dialFrame"}, {cmdCom, "cmdCom"}, {cmdTCP, "cmdTCP"}, {txtNumber, "txtNumber"},
-        {cmdDial, "cmdDial"}, {cmdResetM, "cmdResetM"}, {cmdStandBy, "cmdStandBy"}, {aaFrame, "aaFrame"},
-        {aaOnLabel, "aaOnLabel"}, {aaOffLabel, "aaOffLabel"}, {frmLocalNet, "frmLocalNet"},
-        {txtLocalNetIP, "txtLocalNetIP"}, {txtLocalNetMask, "txtLocalNetMask"}, {txtLocalNetPort, "txtLocalNetPort"},
-        {frmRemoteNet, "frmRemoteNet"}, {txtRemoteNetIP, "txtRemoteNetIP"}, {txtRemoteNetPort, "txtRemoteNetPort"},
-        {txtSend, "txtSend"}, {cmdSend, "cmdSend"}, {txtReceive, "txtReceive"}, {DisconnectButton, "DisconnectButton"},
-        {listReceive, "listReceive"}, {cmdSaveLog, "cmdSaveLog"}, {cmdLoadLog, "cmdLoadLog"}, {cmdClear, "cmdClear"},
-        {ConnectedPic, "ConnectedPic"}, {picRedCross, "picRedCross"}, {Label1, "Label1"}, {Command1, "Command1"},
-        {FileSaveLog, "FileSaveLog"}, {FileLoad, "FileLoad"}, {FileExit, "FileExit"},
-        {ConnectionComm, "ConnectionComm"}, {ConnectionTCPIP, "ConnectionTCPIP"},
-        {ConnectionDisconnect, "ConnectionDisconnect"}, {UtilitySetDevice, "UtilitySetDevice"},
-        {HelpHelp, "HelpHelp"}, {HelpAbout, "HelpAbout"},
+        {dialFrame, "dialFrame"},
+        {cmdCom, "cmdCom"},
+        {cmdTCP, "cmdTCP"},
+        {txtNumber, "txtNumber"},
+        {cmdDial, "cmdDial"},
+        {cmdResetM, "cmdResetM"},
+        {cmdStandBy, "cmdStandBy"},
+        {aaFrame, "aaFrame"},
+        {aaOnLabel, "aaOnLabel"},
+        {aaOffLabel, "aaOffLabel"},
+        {frmLocalNet, "frmLocalNet"},
+        {txtLocalNetIP, "txtLocalNetIP"},
+        {txtLocalNetMask, "txtLocalNetMask"},
+        {txtLocalNetPort, "txtLocalNetPort"},
+        {frmRemoteNet, "frmRemoteNet"},
+        {txtRemoteNetIP, "txtRemoteNetIP"},
+        {txtRemoteNetPort, "txtRemoteNetPort"},
+        {txtSend, "txtSend"},
+        {cmdSend, "cmdSend"},
+        {txtReceive, "txtReceive"},
+        {DisconnectButton, "DisconnectButton"},
+        {listReceive, "listReceive"},
+        {cmdSaveLog, "cmdSaveLog"},
+        {cmdLoadLog, "cmdLoadLog"},
+        {cmdClear, "cmdClear"},
+        {ConnectedPic, "ConnectedPic"},
+        {picRedCross, "picRedCross"},
+        {Label1, "Label1"},
+        {Command1, "Command1"},
+        {FileSaveLog, "FileSaveLog"},
+        {FileLoad, "FileLoad"},
+        {FileExit, "FileExit"},
+        {ConnectionComm, "ConnectionComm"},
+        {ConnectionTCPIP, "ConnectionTCPIP"},
+        {ConnectionDisconnect, "ConnectionDisconnect"},
+        {UtilitySetDevice, "UtilitySetDevice"},
+        {HelpHelp, "HelpHelp"},
+        {HelpAbout, "HelpAbout"},
     };
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
@@ -227,9 +253,9 @@ void EchobenchMain::ShowLinkChoiceLayout()
     cmdTCP->setGeometry(20, px(1050), 210, 28);
     cmdCom->show();
     cmdTCP->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtNumber, cmdDial, cmdResetM, cmdStandBy, aaFrame,
-                                                     aaOnLabel, aaOffLabel, frmLocalNet, frmRemoteNet,
-                                                     ConnectedPic, DisconnectButton, cmdSend})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtNumber, cmdDial, cmdResetM, cmdStandBy, aaFrame, aaOnLabel, aaOffLabel,
+                                         frmLocalNet, frmRemoteNet, ConnectedPic, DisconnectButton, cmdSend})
         w->hide();
     picRedCross->setGeometry(8, px(4200), 24, 24);
     picRedCross->show();
@@ -247,9 +273,8 @@ void EchobenchMain::ShowSerialLayout()
     ConnectedPic->move(picRedCross->pos());
     cmdCom->hide();
     cmdTCP->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtNumber, cmdDial, cmdResetM, cmdStandBy, aaFrame,
-                                                     aaOnLabel, aaOffLabel, ConnectedPic, DisconnectButton,
-                                                     cmdSend})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNumber, cmdDial, cmdResetM, cmdStandBy, aaFrame, aaOnLabel,
+                                                      aaOffLabel, ConnectedPic, DisconnectButton, cmdSend})
         w->show();
     for (QLabel* label : {aaOnLabel, aaOffLabel}) {
         label->setAutoFillBackground(true);
@@ -352,9 +377,9 @@ void EchobenchMain::FileExit_Click()
 
 void EchobenchMain::closeEvent(QCloseEvent* event)
 {
-    const auto answer = platform::showMessageBox(QStringLiteral("Are you sure you want to close Echobench?"),
-                                                 platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                                 windowTitle());
+    const auto answer =
+        platform::showMessageBox(QStringLiteral("Are you sure you want to close Echobench?"),
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNo, windowTitle());
     if (answer != platform::MsgAnswer::Yes) {
         event->ignore();
         return;

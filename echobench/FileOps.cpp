@@ -64,8 +64,7 @@ QString ShowOpenLogDialog(QWidget* parent) { return showDialog(false, parent); }
 QString LogFileFilter()
 {
     // On Linux "*.*" would hide names without a dot, so "all files" is "*".
-    return QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files(*.txt)"),
-                       LogFileSelectedFilter()}
+    return QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files(*.txt)"), LogFileSelectedFilter()}
         .join(QStringLiteral(";;"));
 }
 

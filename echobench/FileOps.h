@@ -14,10 +14,10 @@ namespace echobench::FileOps {
 QByteArray ReadFileToString(const QString& Path);
 
 struct LogDialogRequest {
-    bool save = false;        // save dialog (asks before overwriting) or open dialog
-    QString filter;           // Qt filter text, entries separated by ";;"
-    QString selectedFilter;   // the entry shown first
-    QString lastName;         // the name chosen last time, "" at first
+    bool save = false;  // save dialog (asks before overwriting) or open dialog
+    QString filter;  // Qt filter text, entries separated by ";;"
+    QString selectedFilter;  // the entry shown first
+    QString lastName;  // the name chosen last time, "" at first
     QWidget* parent = nullptr;
 };
 // Returns the chosen path, or "" for Cancel.

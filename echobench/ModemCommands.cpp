@@ -15,8 +15,8 @@
 
 #include <QColor>
 #include <QLabel>
-#include <QPalette>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace echobench {

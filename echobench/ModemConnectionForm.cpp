@@ -5,9 +5,9 @@
 #include "echobench/Parser.h"
 #include "echobench/RS232Ops.h"
 #include "link/common/RS232Ops.h"
-#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
@@ -32,8 +32,7 @@ constexpr int kDefaultBaudIndex = 1;  // "19200"
 
 }  // namespace
 
-ModemConnectionForm::ModemConnectionForm(EchobenchMain& main, QWidget* parent)
-    : QDialog(parent), m_main(main)
+ModemConnectionForm::ModemConnectionForm(EchobenchMain& main, QWidget* parent) : QDialog(parent), m_main(main)
 {
     setObjectName(QStringLiteral("ModemConnectionForm"));
     setWindowTitle(QStringLiteral("RS232 Connection"));
@@ -66,15 +65,14 @@ ModemConnectionForm::ModemConnectionForm(EchobenchMain& main, QWidget* parent)
 
     // Every control, and the window itself, hands F1 on to the port list's help.
     auto* helpKeys = new HelpKeyFilter([this] { showHelp(); }, this);
-    for (QWidget* w : {static_cast<QWidget*>(COMList), static_cast<QWidget*>(BaudList),
-                       static_cast<QWidget*>(chkModemDetect), static_cast<QWidget*>(ConnectButton),
-                       static_cast<QWidget*>(DisconnectButton), static_cast<QWidget*>(this)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(COMList), static_cast<QWidget*>(BaudList), static_cast<QWidget*>(chkModemDetect),
+          static_cast<QWidget*>(ConnectButton), static_cast<QWidget*>(DisconnectButton), static_cast<QWidget*>(this)})
         helpKeys->watch(w);
 
     connect(ConnectButton, &QPushButton::clicked, this, &ModemConnectionForm::ConnectButton_Click);
     connect(DisconnectButton, &QPushButton::clicked, this, &ModemConnectionForm::DisconnectButton_Click);
-    connect(SystemCommPort, &platform::SerialControl::OnComm, this,
-            &ModemConnectionForm::SystemCommPort_OnComm);
+    connect(SystemCommPort, &platform::SerialControl::OnComm, this, &ModemConnectionForm::SystemCommPort_OnComm);
 
     Form_Load();
 }
@@ -145,8 +143,8 @@ void ModemConnectionForm::ConnectButton_Click()
             }
         }
 
-        m_main.setWindowTitle(QStringLiteral("Echobench (v1.0.0): ") + COMList->currentText()
-                              + QStringLiteral(", ") + BaudList->currentText());
+        m_main.setWindowTitle(QStringLiteral("Echobench (v1.0.0): ") + COMList->currentText() + QStringLiteral(", ")
+                              + BaudList->currentText());
         m_main.ShowSerialLayout();
         m_main.isConnected = true;
     } catch (const std::exception&) {

@@ -48,8 +48,8 @@ const QList<AnswerRow>& AnswerTable()
 const QList<QByteArray>& AckOnlyWords()
 {
     static const QList<QByteArray> words = {
-        "GET", "SET", "CMD", "INIT", "LOCAL", "LVLADJUST", "MARKNXTPK", "MARKPK", "MARKMIN",
-        "MARKTOCENT", "MARKTOLVL", "PRESET", "PWRTOREF", "RECALL", "REMOTE", "SAVE", "WAIT", "ZERO",
+        "GET",        "SET",       "CMD",    "INIT",     "LOCAL",  "LVLADJUST", "MARKNXTPK", "MARKPK", "MARKMIN",
+        "MARKTOCENT", "MARKTOLVL", "PRESET", "PWRTOREF", "RECALL", "REMOTE",    "SAVE",      "WAIT",   "ZERO",
     };
     return words;
 }
@@ -60,10 +60,7 @@ QByteArray BaudRateErrorText()
                              "The baud rates of the remote modem and the instrument have to match.");
 }
 
-QByteArray IdentityLine()
-{
-    return WireContract::makerName() + QByteArrayLiteral(" PanelcastEcho Program, 1,1\r");
-}
+QByteArray IdentityLine() { return WireContract::makerName() + QByteArrayLiteral(" PanelcastEcho Program, 1,1\r"); }
 
 QByteArray ParseCommand(QByteArray& Command)
 {
@@ -125,8 +122,9 @@ QString DescribeModemCommand(const QString& Command)
         {"ATQ0", indent + QStringLiteral("*** Enables the result codes from the modem")},
         {"ATS0=0", indent + QStringLiteral("*** Sets the zero register of the modem to 0") + continuation
                        + QStringLiteral("*** so that it will not answer incoming calls automatically")},
-        {"ATS0=1", indent + QStringLiteral("*** Sets the zero register of the modem to 1") + continuation
-                       + QStringLiteral("*** so that it answers incoming calls automatically after the first ring tone")},
+        {"ATS0=1",
+         indent + QStringLiteral("*** Sets the zero register of the modem to 1") + continuation
+             + QStringLiteral("*** so that it answers incoming calls automatically after the first ring tone")},
     };
     for (const Comment& c : comments) {
         if (Command == QLatin1String(c.command))

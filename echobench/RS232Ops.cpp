@@ -1,7 +1,7 @@
 #include "echobench/RS232Ops.h"
 
-#include "platform/messagebox.h"
 #include "platform/apperror.h"
+#include "platform/messagebox.h"
 #include "platform/serialcontrol.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"

@@ -8,14 +8,10 @@ namespace {
 const QHash<QString, QString>& keyLabels()
 {
     static const QHash<QString, QString> labels{
-        {QStringLiteral("freq"), QStringLiteral("FREQ")},
-        {QStringLiteral("span"), QStringLiteral("SPAN")},
-        {QStringLiteral("ampl"), QStringLiteral("AMPT")},
-        {QStringLiteral("band"), QStringLiteral("BW")},
-        {QStringLiteral("sweep"), QStringLiteral("SWEEP")},
-        {QStringLiteral("trace"), QStringLiteral("TRACE")},
-        {QStringLiteral("meas"), QStringLiteral("MEAS")},
-        {QStringLiteral("track"), QStringLiteral("TRACK\nGEN")},
+        {QStringLiteral("freq"), QStringLiteral("FREQ")},     {QStringLiteral("span"), QStringLiteral("SPAN")},
+        {QStringLiteral("ampl"), QStringLiteral("AMPT")},     {QStringLiteral("band"), QStringLiteral("BW")},
+        {QStringLiteral("sweep"), QStringLiteral("SWEEP")},   {QStringLiteral("trace"), QStringLiteral("TRACE")},
+        {QStringLiteral("meas"), QStringLiteral("MEAS")},     {QStringLiteral("track"), QStringLiteral("TRACK\nGEN")},
         {QStringLiteral("marker"), QStringLiteral("MARKER")},
     };
     return labels;

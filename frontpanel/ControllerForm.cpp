@@ -1,11 +1,11 @@
 #include "frontpanel/ControllerForm.h"
 
-#include "platform/graph/CWGraph.h"
 #include "link/DeviceSetup.h"
 #include "link/KVXBas.h"
 #include "link/ManualCommandTerminal.h"
 #include "platform/backcolor.h"
 #include "platform/forminstance.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/keycodes.h"
 #include "platform/lockablecombobox.h"
 #include "platform/richtext/DisplayLines.h"
@@ -108,12 +108,11 @@ void ControllerForm::connectHandlers()
 
 QList<QWidget*> ControllerForm::helpKeyControls() const
 {
-    QList<QWidget*> list{AmplitudeButton,  AnalyzerButton,   BWButton,       ChnPwrButton,
-                         DeltaCheckBox,    FrequencyButton,  MarkerButton,   MarkerCheckBox,
-                         MarkPkButton,     MarkToCentButton, MarkToRefButton, MeasButton,
-                         MinPeakButton,    NextPeakButton,   OccBWButton,    PlayContinuousButton,
-                         PlaySingleButton, PwrButton,        SendButton,     SpanButton,
-                         SweepButton,      TDMAButton,       TraceButton,    TrackButton};
+    QList<QWidget*> list{AmplitudeButton,      AnalyzerButton,   BWButton,       ChnPwrButton,   DeltaCheckBox,
+                         FrequencyButton,      MarkerButton,     MarkerCheckBox, MarkPkButton,   MarkToCentButton,
+                         MarkToRefButton,      MeasButton,       MinPeakButton,  NextPeakButton, OccBWButton,
+                         PlayContinuousButton, PlaySingleButton, PwrButton,      SendButton,     SpanButton,
+                         SweepButton,          TDMAButton,       TraceButton,    TrackButton};
     for (QPushButton* k : SoftKey)
         list.append(k);
     return list;

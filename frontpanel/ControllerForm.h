@@ -27,12 +27,12 @@
 // - automation/: the entries of the special measurements, recording and
 //   scripts (automation/FrontPanelEntries.cpp).
 // The widget members below are grouped by the same owners.
-#include "platform/controls/CommonDialog.h"
 #include "frontpanel/ControllerFormState.h"
 #include "frontpanel/TraceFileFormat.h"
 #include "frontpanel/TraceReadState.h"
 #include "link/ConnectionHandlers.h"
 #include "link/ConnectionPanel.h"
+#include "platform/controls/CommonDialog.h"
 
 #include <QMainWindow>
 #include <array>

@@ -59,8 +59,8 @@ void ControllerForm::deselectModeOptions()
 
 void ControllerForm::checkModeOption(qint16 mode)
 {
-    QRadioButton* buttons[] = {AnalyzerCheck,     TrackingGenCheck, PowerSensorCheck, ChannelPowerCheck,
-                               OccBWCheck,        TDMAPowerCheck,   DistFaultCheck};
+    QRadioButton* buttons[] = {AnalyzerCheck, TrackingGenCheck, PowerSensorCheck, ChannelPowerCheck,
+                               OccBWCheck,    TDMAPowerCheck,   DistFaultCheck};
     if (mode >= ANALYZER && mode <= DISTTOFAULTMEASURE)
         buttons[mode - ANALYZER]->setChecked(true);
 }

@@ -1,10 +1,10 @@
 // The File menu's savers: trace files, the power log, the graph image,
 // Record Data and Delete Log File.
+#include "automation/SpecialMeasForm.h"
+#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
 #include "frontpanel/ProgramInfo.h"
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
 #include "platform/formsdate.h"
@@ -89,11 +89,10 @@ void ControllerForm::saveTraceFile(bool withHeader, bool append)
             KVXBas::SendGetCommand(keyword, value);
             return value;
         };
-        lines = TraceFile::headerLines(KVX3Variables::Settings, InstrumentMode, platform::formsNowDateTime(),
-                                       query);
+        lines = TraceFile::headerLines(KVX3Variables::Settings, InstrumentMode, platform::formsNowDateTime(), query);
     }
-    lines += TraceFile::dataLines(m_traceForFile, KVX3Variables::Settings.TraceDetector,
-                                  KVX3Variables::Settings.SweepTime);
+    lines +=
+        TraceFile::dataLines(m_traceForFile, KVX3Variables::Settings.TraceDetector, KVX3Variables::Settings.SweepTime);
     // Always the data file: the dialogs of Save Image or Load Data must not
     // redirect a running recording.
     const QString error = FileOps::writeTextLines(DataFileName, lines, append);

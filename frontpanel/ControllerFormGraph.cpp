@@ -168,10 +168,10 @@ void ControllerForm::CWGraph1_MouseUp()
 
 void ControllerForm::CWGraph1_PlotMouseMove(double xData, double yData)
 {
-    DeltaLabel->setText(QStringLiteral("Cursor:") +
-                        Numeric::FormatValueWithUnit(vb::Str(xData), GetDimension(), QString(), true, true, 2) +
-                        QStringLiteral("; ") +
-                        Numeric::FormatValueWithUnit(vb::Str(yData), QStringLiteral("dBm"), QString(), true, true, 2));
+    DeltaLabel->setText(
+        QStringLiteral("Cursor:")
+        + Numeric::FormatValueWithUnit(vb::Str(xData), GetDimension(), QString(), true, true, 2) + QStringLiteral("; ")
+        + Numeric::FormatValueWithUnit(vb::Str(yData), QStringLiteral("dBm"), QString(), true, true, 2));
     QPalette p = DeltaLabel->palette();
     p.setColor(QPalette::WindowText, platform::colorFromBgr(0xFFFF00));
     DeltaLabel->setPalette(p);

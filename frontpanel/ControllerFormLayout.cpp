@@ -1,10 +1,10 @@
 // The front panel's controls and menus: what exists, its name, caption and
 // start state. Behaviour is connected elsewhere.
 #include "frontpanel/ButtonImage.h"
-#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
-#include "platform/backcolor.h"
 #include "link/KVXBas.h"
+#include "platform/backcolor.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/lockablecombobox.h"
 #include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
@@ -33,10 +33,7 @@ W* named(W* w, const char* name)
     return w;
 }
 
-QPushButton* button(const char* name, const QString& caption)
-{
-    return named(new QPushButton(caption), name);
-}
+QPushButton* button(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
 
 QToolButton* hardKey(const char* name, const char* picture)
 {
@@ -230,9 +227,8 @@ QWidget* ControllerForm::buildKeyColumn()
                                    OccBWButton,    TDMAButton,  DistFaultButton};
     for (QWidget* key : modeKeys)
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QList<QRadioButton*> modeChecks{AnalyzerCheck, TrackingGenCheck, PowerSensorCheck,
-                                          ChannelPowerCheck, OccBWCheck, TDMAPowerCheck,
-                                          DistFaultCheck};
+    const QList<QRadioButton*> modeChecks{AnalyzerCheck, TrackingGenCheck, PowerSensorCheck, ChannelPowerCheck,
+                                          OccBWCheck,    TDMAPowerCheck,   DistFaultCheck};
     for (int i = 0; i < modeKeys.size(); ++i) {
         modeGroup->addButton(modeChecks[i], i + 1);
         mg->addWidget(modeChecks[i], i, 0);

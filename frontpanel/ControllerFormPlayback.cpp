@@ -1,10 +1,10 @@
 // File > Load Data: loading trace files and older logs, and playing a
 // recording back into the trace graph and the waterfall.
+#include "automation/SpecialMeasForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
 #include "frontpanel/TraceFileReader.h"
 #include "frontpanel/WaterfallForm.h"
-#include "automation/SpecialMeasForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBasLevels.h"
 #include "link/common/Numeric.h"
@@ -31,7 +31,10 @@ void showUnreadable()
                              platform::MsgIcon::Information, platform::MsgButtons::OK);
 }
 
-QString hzText(double value) { return Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0); }
+QString hzText(double value)
+{
+    return Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
+}
 
 // The level axis of a loaded trace: ten divisions below the reference (in
 // dBm for V and W files), or 0 to 100 percent.
@@ -56,8 +59,7 @@ struct SavedLevelFields {
     double reference;
     explicit SavedLevelFields(const InstrumentSettings& s)
         : detector(s.TraceDetector), unit(s.LevelUnit), range(s.RangeIndex), reference(s.ReferenceLevel)
-    {
-    }
+    {}
     void restore(InstrumentSettings& s) const
     {
         s.TraceDetector = detector;
@@ -158,8 +160,8 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
         platform::pumpEvents();
         if (shutdownPending())
             break;
-        const auto parsed = TraceFileReader::ParseTracePoints(tokens, autoPeak, start, level,
-                                                              DataXAxisArrayToLoad, DataValArrayToLoad);
+        const auto parsed =
+            TraceFileReader::ParseTracePoints(tokens, autoPeak, start, level, DataXAxisArrayToLoad, DataValArrayToLoad);
         if (!parsed.ok || DataXAxisArrayToLoad.size() < 2) {
             failed = true;
             break;
@@ -188,8 +190,8 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
         if (IsLINValued && s.LevelUnit > 5) {
             // Mended: the levels are already percent of the reference in dBm;
             // scaling them again by the division size would leave the axis.
-            const double ref = s.LevelUnit == 6 ? KVXBas::VoltToDbm(s.ReferenceLevel)
-                                                : KVXBas::WattToDbm(s.ReferenceLevel);
+            const double ref =
+                s.LevelUnit == 6 ? KVXBas::VoltToDbm(s.ReferenceLevel) : KVXBas::WattToDbm(s.ReferenceLevel);
             for (double& v : DataValArrayToLoad)
                 v = KVXBas::VoltageRatioPercent(v, ref);
         }

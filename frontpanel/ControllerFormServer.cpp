@@ -18,10 +18,7 @@ public:
     QString caption() const override { return controllerForm().windowTitle(); }
     void setCaption(const QString& caption) override { controllerForm().setWindowTitle(caption); }
     bool runOnStartup() const override { return controllerForm().UtilityStartup->isChecked(); }
-    bool serverMode() const override
-    {
-        return ProgramInfo::commandLineUpper().contains(QLatin1String("SERVER"));
-    }
+    bool serverMode() const override { return ProgramInfo::commandLineUpper().contains(QLatin1String("SERVER")); }
     void endProgram() override
     {
         ControllerForm& panel = controllerForm();

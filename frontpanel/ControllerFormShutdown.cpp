@@ -14,16 +14,14 @@
 namespace {
 // Windows whose unload handlers the shutdown calls, in this order, when
 // they exist.
-const char* const kUnloadOrder[] = {"MainForm", "AboutForm", "DevicesChoiceForm", "TimeForm",
-                                    "ScriptEditor"};
+const char* const kUnloadOrder[] = {"MainForm", "AboutForm", "DevicesChoiceForm", "TimeForm", "ScriptEditor"};
 constexpr int kPendingPollMs = 20;
 }  // namespace
 
 bool ControllerForm::askClose()
 {
     return platform::showMessageBox(QStringLiteral("Are you sure you want to close Panelcast?"),
-                                    platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                    windowTitle())
+                                    platform::MsgIcon::Question, platform::MsgButtons::YesNo, windowTitle())
            == platform::MsgAnswer::Yes;
 }
 

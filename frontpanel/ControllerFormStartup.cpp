@@ -1,10 +1,10 @@
 // Start-up of the front panel and its one-second clock.
-#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "link/KVX3Variables.h"
 #include "platform/backcolor.h"
 #include "platform/formsdate.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/messagebox.h"
 #include "platform/timerlib.h"
 #include "services/DebugIf.h"

@@ -1,13 +1,13 @@
 // The trace reads: the single view, the full read and the refresh, the
 // binary read with the auto-peak order, the scaling and the power readings.
+#include "automation/SpecialMeasForm.h"
+#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/Graph3dOps.h"
 #include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/TraceRecorder.h"
 #include "frontpanel/TraceScaling.h"
 #include "frontpanel/WaterfallForm.h"
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "link/KVX3Variables.h"
 #include "link/common/Numeric.h"
 #include "platform/graph/CWGraph3D.h"

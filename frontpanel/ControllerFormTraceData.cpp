@@ -1,14 +1,14 @@
 // What both trace reads do once the settings are read: the binary read, the
 // scaling, the hand-over to the recording, the history and the drawing; and
 // the power readings.
+#include "automation/SpecialMeasForm.h"
+#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/Graph3dOps.h"
 #include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/TraceRecorder.h"
 #include "frontpanel/TraceScaling.h"
 #include "frontpanel/WaterfallForm.h"
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "link/KVX3Variables.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/runtime/VbRuntime.h"

@@ -62,8 +62,8 @@ void ControllerForm::UtilityStartup_Click()
         // An unresolvable folder must not put the entry into the current folder.
         if (folder.isEmpty())
             return;
-        if (!ShortcutOps::CreateShortcut(ProgramInfo::programFilePath(),
-                                         folder + QLatin1String(kStartupEntry), QStringLiteral("server")))
+        if (!ShortcutOps::CreateShortcut(ProgramInfo::programFilePath(), folder + QLatin1String(kStartupEntry),
+                                         QStringLiteral("server")))
             return;
         UtilityStartup->setChecked(true);
     } else {

@@ -24,8 +24,8 @@ State& state()
     return s;
 }
 
-QString runDialog(CommonDialog& dialog, bool save, const QString& filter, int filterIndex,
-                  const QString& startFolder, const QString& owner, QWidget* parent)
+QString runDialog(CommonDialog& dialog, bool save, const QString& filter, int filterIndex, const QString& startFolder,
+                  const QString& owner, QWidget* parent)
 {
     dialog.FileName.clear();
     dialog.Filter = filter;
@@ -54,19 +54,19 @@ void resetState() { state() = State{}; }
 QString saveDataFilter()
 {
     return QStringLiteral("All Files (*.*)|*.*|Text Files")
-        + QStringLiteral("(*.txt)|*.txt|Dat Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv");
+           + QStringLiteral("(*.txt)|*.txt|Dat Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv");
 }
 
 QString saveFilterForExtension(const QString& extension)
 {
-    return QStringLiteral("All Files (*.*)|*.*|Text Files") + QStringLiteral("(*.") + extension
-        + QStringLiteral(")|*.") + extension;
+    return QStringLiteral("All Files (*.*)|*.*|Text Files") + QStringLiteral("(*.") + extension + QStringLiteral(")|*.")
+           + extension;
 }
 
 QString openDataFilter()
 {
     return QStringLiteral("All Files (*.*)|*.*|Text Files")
-        + QStringLiteral("(*.txt)|*.txt|Data Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv");
+           + QStringLiteral("(*.txt)|*.txt|Data Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv");
 }
 
 QString ShowSaveDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent)
@@ -77,8 +77,7 @@ QString ShowSaveDataFileDialog(CommonDialog& dialog, int filterIndex, const QStr
 QString ShowSaveFileDialogForExtension(CommonDialog& dialog, const QString& extension, const QString& owner,
                                        QWidget* parent)
 {
-    return runDialog(dialog, true, saveFilterForExtension(extension), 2, platform::programFolder(), owner,
-                     parent);
+    return runDialog(dialog, true, saveFilterForExtension(extension), 2, platform::programFolder(), owner, parent);
 }
 
 QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent)

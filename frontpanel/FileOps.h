@@ -27,15 +27,13 @@ QString openDataFilter();
 
 // Save dialog for data files, starting in the program folder; the chosen
 // path or "" for Cancel. `owner` names the asking window.
-QString ShowSaveDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner,
-                               QWidget* parent = nullptr);
+QString ShowSaveDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent = nullptr);
 // Save dialog with "Text Files(*.ext)" as the second entry, shown first.
-QString ShowSaveFileDialogForExtension(CommonDialog& dialog, const QString& extension,
-                                       const QString& owner, QWidget* parent = nullptr);
+QString ShowSaveFileDialogForExtension(CommonDialog& dialog, const QString& extension, const QString& owner,
+                                       QWidget* parent = nullptr);
 // Open dialog for data files, starting in LastOpenFolder; a chosen file's
 // folder becomes LastOpenFolder and the process's current folder.
-QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner,
-                               QWidget* parent = nullptr);
+QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent = nullptr);
 
 // The whole file decoded from Windows-1252, a UTF-8 byte-order mark
 // dropped; "" for an empty path, a missing, unreadable or empty file.

@@ -102,7 +102,7 @@ void FormatLastPlot(Graph3DModel& graph)
 
 void StoreViewSettings(Graph3DModel& graph, bool translationIntoBoth)
 {
-    const ViewSettings now{graph.ViewLatitude(),     graph.ViewLongitude(),     graph.ViewDistance(),
+    const ViewSettings now{graph.ViewLatitude(),     graph.ViewLongitude(),    graph.ViewDistance(),
                            graph.ViewTranslationX(), graph.ViewTranslationY(), graph.ViewTranslationZ()};
     (SpectrogramView ? SpectrogramViewSettings : WaterfallViewSettings) = now;
     if (translationIntoBoth) {

@@ -72,8 +72,8 @@ void setProgramFilePath(const QString& path) { filePathOverride() = path; }
 
 QString windowTitle(const Version& v)
 {
-    QString t = QLatin1String(kMaker) + QStringLiteral(" Panelcast v") + QString::number(v.major)
-                + QLatin1Char('.') + QString::number(v.minor);
+    QString t = QLatin1String(kMaker) + QStringLiteral(" Panelcast v") + QString::number(v.major) + QLatin1Char('.')
+                + QString::number(v.minor);
     if (v.revision != 0)
         t += QLatin1Char('.') + QString::number(v.revision);
     return t;

@@ -24,8 +24,7 @@ QString quoteArgument(const QString& arg)
     if (needsQuotes(arg)) {
         out += QLatin1Char('"');
         for (QChar c : arg) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-                || c == QLatin1Char('\\'))
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
                 out += QLatin1Char('\\');
             out += c;
         }
@@ -97,8 +96,8 @@ bool CreateShortcut(const QString& targetPath, const QString& linkPath, const QS
     QSaveFile file(linkPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Panelcast\nExec=")
-                         + exec + QLatin1Char('\n');
+    const QString text =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Panelcast\nExec=") + exec + QLatin1Char('\n');
     file.write(text.toUtf8());
     return file.commit();
 }

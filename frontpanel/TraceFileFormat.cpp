@@ -23,8 +23,7 @@ QString withoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
 // mode has a sub-mode and its value is not listed.
 QString subModeName(const InstrumentSettings& s, qint16 mode)
 {
-    static const std::array<const char*, 4> kStandards{"CHAN PWR USER", "3GPP WCDMA", "cdmaOne",
-                                                       "cdma2000 1x"};
+    static const std::array<const char*, 4> kStandards{"CHAN PWR USER", "3GPP WCDMA", "cdmaOne", "cdma2000 1x"};
     switch (mode) {
     case S::CHANNELPOWER:
         if (s.ChannelPowerStandard >= 0 && s.ChannelPowerStandard <= 3)
@@ -48,22 +47,17 @@ QString subModeName(const InstrumentSettings& s, qint16 mode)
             return QString::fromLatin1(kDtf[s.DTFMode]);
         return {};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
 QString traceNameLine(const InstrumentSettings& s, qint16 mode)
 {
     switch (mode) {
-    case S::ANALYZER:
-        return QStringLiteral("Trace Name;Analyzer");
-    case S::TRACKINGGENERATOR:
-        return QStringLiteral("Trace Name;Tracking Gen");
-    case S::POWERSENSOR:
-        return QStringLiteral("Trace Name;Power Sensor");
-    case S::RECEIVER:
-        return QStringLiteral("Trace Name;Receiver");
+    case S::ANALYZER: return QStringLiteral("Trace Name;Analyzer");
+    case S::TRACKINGGENERATOR: return QStringLiteral("Trace Name;Tracking Gen");
+    case S::POWERSENSOR: return QStringLiteral("Trace Name;Power Sensor");
+    case S::RECEIVER: return QStringLiteral("Trace Name;Receiver");
     default: {
         const QString name = subModeName(s, mode);
         return name.isEmpty() ? QString() : QStringLiteral("Trace Name;") + name;
@@ -73,26 +67,20 @@ QString traceNameLine(const InstrumentSettings& s, qint16 mode)
 
 QString measurementTypeLine(const InstrumentSettings& s, qint16 mode)
 {
-    const auto line = [](const char* type) -> QString { return QStringLiteral("Measurement Type;") + QLatin1String(type); };
+    const auto line = [](const char* type) -> QString {
+        return QStringLiteral("Measurement Type;") + QLatin1String(type);
+    };
     switch (mode) {
-    case S::ANALYZER:
-        return line("Analyzer");
-    case S::TRACKINGGENERATOR:
-        return line("Tracking Gen");
-    case S::POWERSENSOR:
-        return line("Power Sensor");
+    case S::ANALYZER: return line("Analyzer");
+    case S::TRACKINGGENERATOR: return line("Tracking Gen");
+    case S::POWERSENSOR: return line("Power Sensor");
     case S::CHANNELPOWER:
         return s.ChannelPowerStandard >= 0 && s.ChannelPowerStandard <= 3 ? line("Channel Power") : QString();
-    case S::OCCBANDWIDTH:
-        return s.OBWStandard >= 0 && s.OBWStandard <= 3 ? line("Occupied Bandwidth") : QString();
-    case S::TDMAPOWERMODE:
-        return line("TDMA Power");
-    case S::DISTTOFAULTMEASURE:
-        return line("Fault Location");
-    case S::RECEIVER:
-        return line("Receiver");
-    default:
-        return {};
+    case S::OCCBANDWIDTH: return s.OBWStandard >= 0 && s.OBWStandard <= 3 ? line("Occupied Bandwidth") : QString();
+    case S::TDMAPOWERMODE: return line("TDMA Power");
+    case S::DISTTOFAULTMEASURE: return line("Fault Location");
+    case S::RECEIVER: return line("Receiver");
+    default: return {};
     }
 }
 
@@ -100,7 +88,7 @@ QString measurementTypeLine(const InstrumentSettings& s, qint16 mode)
 double bandwidthHz(double index, bool resolution)
 {
     static const std::array<double, 10> kRbw{100, 300, 1000, 3000, 10000, 30000, 100000, 300000, 1000000, 200000};
-    static const std::array<double, 12> kVbw{10,    30,     100,    300,     1000,    3000,
+    static const std::array<double, 12> kVbw{10,    30,    100,    300,    1000,    3000,
                                              10000, 30000, 100000, 300000, 1000000, 3000000};
     const qsizetype count = resolution ? qsizetype(kRbw.size()) : qsizetype(kVbw.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -115,9 +103,10 @@ void appendBandwidthLine(QStringList& lines, double& index, bool resolution, con
     const QString name = resolution ? QStringLiteral("Resolution") : QStringLiteral("Video");
     if (index == 0) {
         if (!q.connected) {
-            platform::showMessageBox(QStringLiteral("No value for the ") + name
-                                         + QStringLiteral(" Bandwidth was saved. Please enter it manually in the .csv file."),
-                                     platform::MsgIcon::Information, platform::MsgButtons::OK);
+            platform::showMessageBox(
+                QStringLiteral("No value for the ") + name
+                    + QStringLiteral(" Bandwidth was saved. Please enter it manually in the .csv file."),
+                platform::MsgIcon::Information, platform::MsgButtons::OK);
             return;
         }
         const QString answer = q.get ? q.get(resolution ? QStringLiteral("RBW") : QStringLiteral("VBW")) : QString();
@@ -175,7 +164,8 @@ QStringList headerLines(InstrumentSettings& s, qint16 mode, const QDateTime& now
     add(QStringLiteral("Instrument Model Number;") + vb::Str(s.InstrumentModelNumber));
     add(QStringLiteral("Instrument Serial Number;") + std_(s.InstrumentSerialNumber));
     add(measurementTypeLine(s, mode));
-    add(s.DynamicRange == 0 ? QStringLiteral("Dynamic Range;Low Distortion") : QStringLiteral("Dynamic Range;Low Noise"));
+    add(s.DynamicRange == 0 ? QStringLiteral("Dynamic Range;Low Distortion")
+                            : QStringLiteral("Dynamic Range;Low Noise"));
     if (!subName.isEmpty())
         add(QStringLiteral("Measurement;") + subName);
     add(QStringLiteral("Center Frequency;") + std_(s.CenterFrequency));
@@ -241,7 +231,8 @@ QStringList headerLines(InstrumentSettings& s, qint16 mode, const QDateTime& now
         add(QStringLiteral("Measured Value;") + withoutBlanks(std_(value)) + QLatin1Char(' ') + unitText);
     };
     if (mode == S::CHANNELPOWER)
-        measured(s.ChannelPowerResult, KVX3Variables::GetChannelPowerUnitText(s.ChannelPowerUnit, QStringLiteral("CHNPWR")));
+        measured(s.ChannelPowerResult,
+                 KVX3Variables::GetChannelPowerUnitText(s.ChannelPowerUnit, QStringLiteral("CHNPWR")));
     else if (mode == S::OCCBANDWIDTH)
         measured(s.OBWSavedResult, QStringLiteral("Hz"));
     else if (mode == S::TDMAPOWERMODE)
@@ -265,8 +256,8 @@ QStringList dataLines(const TraceForFile& trace, quint8 detector, double sweepTi
     double x = trace.start;
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (i > 0) {
-            const double step = trace.span == 0 ? sweepTime / trace.pointCount
-                                                : (trace.stop - trace.start) / trace.pointCount;
+            const double step =
+                trace.span == 0 ? sweepTime / trace.pointCount : (trace.stop - trace.start) / trace.pointCount;
             x += step;
         }
         if (!autoPeak) {
@@ -277,7 +268,8 @@ QStringList dataLines(const TraceForFile& trace, quint8 detector, double sweepTi
         // detector change): write whole pairs only.
         if (2 * i > 600 || 2 * i + 1 >= v.size())
             break;
-        lines.append(xText(x) + QLatin1Char(';') + levelText(v.at(2 * i)) + QLatin1Char(';') + levelText(v.at(2 * i + 1)));
+        lines.append(xText(x) + QLatin1Char(';') + levelText(v.at(2 * i)) + QLatin1Char(';')
+                     + levelText(v.at(2 * i + 1)));
     }
     return lines;
 }

@@ -67,12 +67,10 @@ QString xText(double x);
 QString levelText(double level);
 
 // One power-log entry: "Power at: ..." and, with the reflection, "VSWR: ...".
-QStringList powerLogLines(const QDateTime& now, const QString& powerText, bool withReflection,
-                          const QString& reflText);
+QStringList powerLogLines(const QDateTime& now, const QString& powerText, bool withReflection, const QString& reflText);
 
 // The older format's block header and footer (three lines each).
-QStringList olderBlockHeaderLines(double span, quint8 detector, double rangeIndex,
-                                  const QDateTime& now);
+QStringList olderBlockHeaderLines(double span, quint8 detector, double rangeIndex, const QDateTime& now);
 QStringList olderFooterLines(const QDateTime& now);
 // "- - -" for 1, else the standard decimal text.
 QString FormatValueOrDashes(double value);

@@ -52,9 +52,8 @@ struct ParsedTrace {
     qsizetype next = -1;
     bool ok = false;
 };
-ParsedTrace ParseTracePoints(const QStringList& tokens, bool autoPeak, qsizetype start,
-                             const LevelSettings& settings, QList<double>& xValues,
-                             QList<double>& levels);
+ParsedTrace ParseTracePoints(const QStringList& tokens, bool autoPeak, qsizetype start, const LevelSettings& settings,
+                             QList<double>& xValues, QList<double>& levels);
 
 // The older log format's points: three leading and four trailing tokens
 // skipped, Val numbers, no conversion. ok is false when no point was read.

@@ -19,7 +19,7 @@ struct TraceReadState {
     // Steps between the first and the last point.
     double TracePointCount = 300;
     double TraceCenter = 0;  // Hz
-    double TraceSpan = 0;    // Hz
+    double TraceSpan = 0;  // Hz
     // x of the first and last point: Hz, or s in zero span, or the cable
     // length's unit in distance-to-fault mode.
     double TraceStart = 0;

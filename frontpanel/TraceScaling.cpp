@@ -67,8 +67,8 @@ LevelAxis levelAxis(double levelUnit, double rangeIndex, double referenceLevel, 
 
 QString levelAxisFormat(double levelUnit, double rangeIndex, const QString& current)
 {
-    static const char* const formats[] = {"k\"dBm\"",    "k\"dBmV\"", "k\"dBuV\"", "k\"dBuV/m\"", "k\"dBuA/m\"",
-                                          "k\"dB\"",     "%",         "%",         "k\"V/m\""};
+    static const char* const formats[] = {"k\"dBm\"", "k\"dBmV\"", "k\"dBuV\"", "k\"dBuV/m\"", "k\"dBuA/m\"",
+                                          "k\"dB\"",  "%",         "%",         "k\"V/m\""};
     QString format = current;
     for (int u = 0; u < 9; ++u)
         if (levelUnit == u)

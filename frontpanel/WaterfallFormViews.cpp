@@ -39,7 +39,7 @@ void writeNumber(const QString& file, const char* section, const char* key, doub
 
 Graph3dOps::ViewSettings cameraOf(const Graph3DModel& g)
 {
-    return {g.ViewLatitude(),     g.ViewLongitude(),     g.ViewDistance(),
+    return {g.ViewLatitude(),     g.ViewLongitude(),    g.ViewDistance(),
             g.ViewTranslationX(), g.ViewTranslationY(), g.ViewTranslationZ()};
 }
 

@@ -15,9 +15,6 @@ qint32 StringToLong(const QString& Text)
     return bytes.size() == 4 ? WordAt(bytes, 0) : 0;
 }
 
-void BytesToLong(const QByteArray& Bytes, qint32& Value)
-{
-    Value = Bytes.size() == 4 ? WordAt(Bytes, 0) : 0;
-}
+void BytesToLong(const QByteArray& Bytes, qint32& Value) { Value = Bytes.size() == 4 ? WordAt(Bytes, 0) : 0; }
 
 }  // namespace ByteCast

@@ -73,7 +73,8 @@ DevicesChoiceForm& devicesChoiceForm()
             qint32 command = RoboHelp_CSH::HH_HELP_CONTEXT;
             launcher.RH_ShowHelp(form, HelpFile::PanelcastHelpFile(), command, HelpContextIds::DeviceChoice);
         });
-        QObject::connect(form, &QObject::destroyed, [] { platform::unregisterForm(QStringLiteral("DevicesChoiceForm")); });
+        QObject::connect(form, &QObject::destroyed,
+                         [] { platform::unregisterForm(QStringLiteral("DevicesChoiceForm")); });
         platform::registerForm(QStringLiteral("DevicesChoiceForm"), [form] { form->Form_Unload(); });
         slot() = form;
         form->Form_Load();

@@ -10,8 +10,8 @@ bool MenuVisitedBefore(const QString& MenuName)
 {
     // The counters' order; each name has its own.
     static const char* const kMenus[] = {
-        "FREQ", "SPAN", "AMPT", "BW", "SWEEP", "TRACE", "MEAS", "MARKER",
-        "TRACKINGGEN", "POWER", "CHANNELPOWER", "OCCBANDWIDTH", "TDMAPOWER", "DTF",
+        "FREQ",   "SPAN",        "AMPT",  "BW",           "SWEEP",        "TRACE",     "MEAS",
+        "MARKER", "TRACKINGGEN", "POWER", "CHANNELPOWER", "OCCBANDWIDTH", "TDMAPOWER", "DTF",
     };
     for (size_t i = 0; i < std::size(kMenus); ++i) {
         if (MenuName != QLatin1String(kMenus[i]))

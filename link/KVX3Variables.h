@@ -41,46 +41,46 @@ struct InstrumentSettings {
     quint8 DynamicRange = 0;
     // The trigger source is external (rise or fall).
     bool ExtTriggerActive = false;
-    double Span = 0;             // Hz; 0 is zero span
+    double Span = 0;  // Hz; 0 is zero span
     double CenterFrequency = 0;  // Hz
     double FrequencyOffset = 0;  // Hz ("FREQOFFS")
-    double LevelUnit = 0;        // unit index ("UNIT") 0-7: dBm ... V, W
-    double ReferenceLevel = 0;   // in the current unit ("REFLVL")
-    double RangeIndex = 0;       // display range index ("RANGE")
-    double SweepTime = 0;        // s ("SWPTIME")
+    double LevelUnit = 0;  // unit index ("UNIT") 0-7: dBm ... V, W
+    double ReferenceLevel = 0;  // in the current unit ("REFLVL")
+    double RangeIndex = 0;  // display range index ("RANGE")
+    double SweepTime = 0;  // s ("SWPTIME")
     // Detector index ("TRACEDET") 0-4: auto peak, min peak, max peak, sample, RMS.
     quint8 TraceDetector = 0;
-    double TriggerDelay = 0;     // s ("TRIGDEL")
-    double TriggerLevel = 0;     // level of the trigger line on the graph
+    double TriggerDelay = 0;  // s ("TRIGDEL")
+    double TriggerLevel = 0;  // level of the trigger line on the graph
     double ReferenceLevelOffset = 0;  // dB ("REFLVLOFFS")
-    double RFInput = 0;          // 0 is 50 Ohm, 1 is 75 Ohm ("RFINPUT")
-    double RBWIndex = 0;         // "RBW", 0 is Auto
-    double VBWIndex = 0;         // "VBW", 0 is Auto
+    double RFInput = 0;  // 0 is 50 Ohm, 1 is 75 Ohm ("RFINPUT")
+    double RBWIndex = 0;  // "RBW", 0 is Auto
+    double VBWIndex = 0;  // "VBW", 0 is Auto
     double SweepContinuous = 0;  // "SWPCONT": 0 single, 1 continuous
-    qint16 TriggerSource = 0;    // "TRIGSRC" 0-3: free run, video, ext. rise, ext. fall
-    qint16 TraceMode = 0;        // "TRACEMODE" 0-4
+    qint16 TriggerSource = 0;  // "TRIGSRC" 0-3: free run, video, ext. rise, ext. fall
+    qint16 TraceMode = 0;  // "TRACEMODE" 0-4
     qint16 ChannelPowerStandard = 0;  // "CHPWRSTD"
     double ChannelPowerResult = 0;
-    qint16 ChannelPowerUnit = 0;      // "CHPWRUNIT" 0-2: dBm, dBmV, dBuV
-    double ChannelPowerBandwidth = 0; // Hz ("CHPWRBW")
-    qint16 OBWStandard = 0;           // "OBWSTD"
-    double OBWResult = 0;             // Hz
-    double OBWChannelBandwidth = 0;   // Hz ("OBWCHBW")
-    double OBWSavedResult = 0;        // copy of OBWResult for the trace file
-    qint16 TDMAStandard = 0;          // "TDMASTD"
-    double TDMAMeasTime = 0;          // s ("MEASTIME")
+    qint16 ChannelPowerUnit = 0;  // "CHPWRUNIT" 0-2: dBm, dBmV, dBuV
+    double ChannelPowerBandwidth = 0;  // Hz ("CHPWRBW")
+    qint16 OBWStandard = 0;  // "OBWSTD"
+    double OBWResult = 0;  // Hz
+    double OBWChannelBandwidth = 0;  // Hz ("OBWCHBW")
+    double OBWSavedResult = 0;  // copy of OBWResult for the trace file
+    qint16 TDMAStandard = 0;  // "TDMASTD"
+    double TDMAMeasTime = 0;  // s ("MEASTIME")
     double TDMAPowerResult = 0;
-    qint16 DTFMode = 0;               // "DTFMODE": 0 DTF, 1 reflection, 2 spectrum
-    double CableLength = 0;           // in LengthUnit ("CABLELEN")
-    QString LengthUnit;               // "LENUNIT"
+    qint16 DTFMode = 0;  // "DTFMODE": 0 DTF, 1 reflection, 2 spectrum
+    double CableLength = 0;  // in LengthUnit ("CABLELEN")
+    QString LengthUnit;  // "LENUNIT"
     // A mode button has just switched to the analyzer; the FREQ key then
     // skips its power-sensor check once.
     bool ModeSwitchPending = false;
-    QString MarkerModeText;           // "MARKMODE" as answered
-    QString MeasModeText;             // "MEAS" as answered
+    QString MarkerModeText;  // "MARKMODE" as answered
+    QString MeasModeText;  // "MEAS" as answered
     bool MarkerActive = false;
     bool DeltaActive = false;
-    double TraceMinimum = 0;          // scratch of the trace scaling
+    double TraceMinimum = 0;  // scratch of the trace scaling
     double TraceMaximum = 0;
     // The last complex trace: 301 levels, then 301 phases, raw units.
     std::array<double, 602> CTraceData{};
@@ -88,7 +88,7 @@ struct InstrumentSettings {
     platform::StopWatch StopWatch;
     // The socket's receive window and the binary waits.
     platform::StopWatch ReceiveStopWatch;
-    qint16 AverageCount = 0;          // "AVGCOUNT" of a script
+    qint16 AverageCount = 0;  // "AVGCOUNT" of a script
     bool CTraceTransferActive = false;
     bool CTraceRerequested = false;
     // The last command exchange sent "WAIT"; line reads wait 2 x SweepTime longer.

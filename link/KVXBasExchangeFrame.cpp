@@ -87,8 +87,8 @@ void showStarting(const ExchangeKind& kind, const QString& subject)
 void showFinished(const ExchangeKind& kind, const QString& subject, const QElapsedTimer& start)
 {
     if (kind.namesSubject)
-        ShowDebugText(kind.name + QStringLiteral(" <") + subject + QStringLiteral("> finished (")
-                      + elapsedText(start) + QStringLiteral(" s)"));
+        ShowDebugText(kind.name + QStringLiteral(" <") + subject + QStringLiteral("> finished (") + elapsedText(start)
+                      + QStringLiteral(" s)"));
     else
         ShowDebugText(kind.name + QStringLiteral(" finished (") + elapsedText(start) + QStringLiteral(" s)"));
 }

@@ -14,9 +14,8 @@ using namespace detail;
 
 namespace {
 
-constexpr ExchangeKind kCmd{.name = QLatin1StringView("CMD"),
-                            .modeWord = QLatin1StringView("cmd"),
-                            .skipEmptyStatus = true};
+constexpr ExchangeKind kCmd{
+    .name = QLatin1StringView("CMD"), .modeWord = QLatin1StringView("cmd"), .skipEmptyStatus = true};
 // Follows another exchange at once, so nothing is flushed; the caller's
 // time-out, an empty status is no success.
 constexpr ExchangeKind kCmdWaitTrigger{.name = QLatin1StringView("CMD"),

@@ -37,8 +37,7 @@ void waitForEvents(qint64 maxMs);
 // to wait on, waitForEvents.
 void waitForLink(int maxMs);
 void pump();
-platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon,
-                            const QString& title = QString());
+platform::MsgAnswer showBox(const QString& text, platform::MsgIcon icon, const QString& title = QString());
 // A pause of the modem dialogue: bytes were flushed before it; no events.
 void pause(qint64 ms);
 

@@ -2,10 +2,10 @@
 // line reader, plausibility, status messages and the serial port opening.
 #include "link/KVX3Variables.h"
 #include "link/KVXBasInternal.h"
-#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
@@ -137,8 +137,8 @@ int statusOf(const QString& line)
     if (line.size() == 1 && line[0] >= u'0' && line[0] <= u'9')
         return line[0].unicode() - u'0';
     const double v = vb::Val(line);
-    const double clamped = std::clamp(v, double(std::numeric_limits<int>::min()),
-                                      double(std::numeric_limits<int>::max()));
+    const double clamped =
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
     return static_cast<int>(std::nearbyint(clamped));
 }
 
@@ -253,8 +253,7 @@ void judgePlausibility()
         return;
     if (plausible(InputBuffer))
         return;
-    showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ")
-                + QString::fromLatin1(InputBuffer),
+    showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ") + QString::fromLatin1(InputBuffer),
             platform::MsgIcon::Information, QStringLiteral("Incorrect baud rate"));
     panel().ErrorFlag = true;
 }
@@ -280,8 +279,7 @@ void flushLink()
 Line readLine(int timeoutSeconds, bool emptyFirst)
 {
     const bool own = timeoutSeconds < 0;
-    const int T = own ? ResponseTimeoutSeconds(panel().ConnectionState, rec().WaitCommandActive,
-                                               rec().SweepTime)
+    const int T = own ? ResponseTimeoutSeconds(panel().ConnectionState, rec().WaitCommandActive, rec().SweepTime)
                       : timeoutSeconds;
     // Seconds as milliseconds pass the 32-bit range above 24 days; the
     // stopwatch stops counting there, so such a time-out never ends.
@@ -431,21 +429,22 @@ void ShowInstrumentError(int Code, const QString& Command)
     case 1: text = QStringLiteral("Syntax error! ") + forCommand + crlf + manual; break;
     case 2:
         text = QStringLiteral("Execution error ") + forCommand + crlf
-            + QStringLiteral("Command is not allowed in the current measurement mode") + crlf + manual;
+               + QStringLiteral("Command is not allowed in the current measurement mode") + crlf + manual;
         break;
     case 3: text = QStringLiteral("Dataset Storage Full ") + forCommand + crlf + manual; break;
     case 4:
-        text = QStringLiteral("Not Allowed ") + forCommand + crlf
+        text =
+            QStringLiteral("Not Allowed ") + forCommand + crlf
             + QStringLiteral("In the current state of the instrument setting this parameter or value is not allowed.")
             + crlf + manual;
         break;
     case 5:
         text = QStringLiteral("Out of Range ") + forCommand + crlf
-            + QStringLiteral("The parameter value is out of range and cannot be programmed.") + crlf + manual;
+               + QStringLiteral("The parameter value is out of range and cannot be programmed.") + crlf + manual;
         break;
     case 7:
         text = QStringLiteral("ERROR: The baud rate is incorrect.") + crlf
-            + QStringLiteral("The baud rates of the remote modem and the instrument have to match.");
+               + QStringLiteral("The baud rates of the remote modem and the instrument have to match.");
         break;
     default: return;
     }

@@ -9,8 +9,8 @@
 #include "link/KVX3Variables.h"
 #include "link/KVXBasExchangeFrame.h"
 #include "link/common/TCPIPOps.h"
-#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/socketcontrol.h"
 
@@ -20,10 +20,10 @@ using namespace detail;
 
 namespace {
 
-constexpr int kHalf = 1205;         // 301 words and one unused byte
+constexpr int kHalf = 1205;  // 301 words and one unused byte
 constexpr int kWords = 301;
 constexpr qint64 kReceiveLimitMs = 5000;
-constexpr int kMaxRepeats = 3;      // of a request answered "1"
+constexpr int kMaxRepeats = 3;  // of a request answered "1"
 
 InstrumentSettings& rec() { return KVX3Variables::Settings; }
 qint16 kind() { return panel().ConnectionState; }
@@ -276,7 +276,7 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
                 const int code2 = statusOf(status2.text);
                 if (code2 != 0) {
                     QString text = QStringLiteral("CMD error") + vb::Str(code2)
-                        + QStringLiteral(" for command <CTRACEBIN> (while executing)");
+                                   + QStringLiteral(" for command <CTRACEBIN> (while executing)");
                     if (code2 == 2)
                         text += QStringLiteral("\r\nCommand not allowed in currend mode");
                     showBox(text, platform::MsgIcon::Information);

@@ -146,8 +146,7 @@ void MainForm::buildControls()
     direct->addWidget(BaudRateLabel, 1, 0);
     direct->addWidget(BaudList, 1, 1);
     auto* directButtons = new QHBoxLayout;
-    for (QPushButton* b : {KVXButton, DisconnectButton, CancelConnButton1, SaveSettingsButton,
-                           LoadSettingsButton})
+    for (QPushButton* b : {KVXButton, DisconnectButton, CancelConnButton1, SaveSettingsButton, LoadSettingsButton})
         directButtons->addWidget(b);
     direct->addLayout(directButtons, 2, 0, 1, 2);
     direct->addWidget(IDText, 3, 0, 1, 2);
@@ -187,8 +186,7 @@ void MainForm::Form_Load()
         const QString crlf = QStringLiteral("\r\n");
         platform::showMessageBox(
             QStringLiteral("No COM ports have been found on this system!") + crlf
-                + QStringLiteral("There must be at least on COM port present in order to use Panelcast") + crlf
-                + crlf
+                + QStringLiteral("There must be at least on COM port present in order to use Panelcast") + crlf + crlf
                 + QStringLiteral("Note: Check the following entry in your registry for available COM ports: "
                                  "HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"),
             platform::MsgIcon::Exclamation, platform::MsgButtons::OK, QStringLiteral("No COM ports found!"));
@@ -198,8 +196,8 @@ void MainForm::Form_Load()
         COMList->setCurrentIndex(0);
     }
     if (BaudList->count() == 0) {
-        BaudList->addItems({QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600"),
-                            QStringLiteral("115200")});
+        BaudList->addItems(
+            {QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")});
         BaudList->setCurrentIndex(0);
     }
     if (connectionPanel().linkState().ConnectionState != KVXBasPanelState::DIRECTCON) {

@@ -30,7 +30,8 @@ bool query(const char* keyword, QString& value) { return KVXBas::SendGetCommand(
 // The label text of a frequency: "Center: 92.6 MHz".
 QString hzLabel(const char* caption, const QString& value)
 {
-    return QLatin1String(caption) + Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
+    return QLatin1String(caption)
+           + Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
 }
 }  // namespace
 
@@ -157,8 +158,8 @@ Outcome identify(MainForm& form)
             const char* keyword;
             double* target;
         };
-        const Field levels[] = {{"UNIT", &rec().LevelUnit}, {"REFLVL", &rec().ReferenceLevel},
-                                {"RANGE", &rec().RangeIndex}};
+        const Field levels[] = {
+            {"UNIT", &rec().LevelUnit}, {"REFLVL", &rec().ReferenceLevel}, {"RANGE", &rec().RangeIndex}};
         for (const Field& f : levels) {
             if (!query(f.keyword, value))
                 return Outcome::QuietEnd;
@@ -202,7 +203,8 @@ void MainForm::endIdentification(bool mismatch)
     connectionPanel().hideOnlinePicture();
     const bool quiet = rec().CancelPressed || (mismatch && link().ErrorFlag);
     if (!quiet)
-        platform::showMessageBox(QStringLiteral("No KVX3 found at the specified address!"), platform::MsgIcon::Critical);
+        platform::showMessageBox(QStringLiteral("No KVX3 found at the specified address!"),
+                                 platform::MsgIcon::Critical);
     if (!mismatch)
         link().ErrorFlag = false;
     IsConnecting = false;

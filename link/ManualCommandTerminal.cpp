@@ -19,8 +19,8 @@ const QColor kOlive(128, 128, 0);
 
 }  // namespace
 
-ManualCommandTerminal::ManualCommandTerminal(QLineEdit* commandText, QPushButton* sendButton,
-                                             QLineEdit* answerText, QPushButton* localButton, QObject* parent)
+ManualCommandTerminal::ManualCommandTerminal(QLineEdit* commandText, QPushButton* sendButton, QLineEdit* answerText,
+                                             QPushButton* localButton, QObject* parent)
     : QObject(parent), m_command(commandText), m_answer(answerText)
 {
     connect(sendButton, &QPushButton::clicked, this, &ManualCommandTerminal::SendButton_Click);
@@ -149,10 +149,10 @@ bool ManualCommandTerminal::IsValidCommand(QString& Cmd)
 {
     Cmd = Cmd.toUpper();
     static const QStringList exact = {
-        QStringLiteral("GET"),      QStringLiteral("SET"),       QStringLiteral("CMD"),        QStringLiteral("INIT"),
-        QStringLiteral("LOCAL"),    QStringLiteral("LVLADJUST"), QStringLiteral("MARKNXTPK"),  QStringLiteral("MARKPK"),
+        QStringLiteral("GET"),      QStringLiteral("SET"),        QStringLiteral("CMD"),       QStringLiteral("INIT"),
+        QStringLiteral("LOCAL"),    QStringLiteral("LVLADJUST"),  QStringLiteral("MARKNXTPK"), QStringLiteral("MARKPK"),
         QStringLiteral("MARKMIN"),  QStringLiteral("MARKTOCENT"), QStringLiteral("MARKTOLVL"), QStringLiteral("PRESET"),
-        QStringLiteral("PWRTOREF"), QStringLiteral("RECALL"),    QStringLiteral("REMOTE"),     QStringLiteral("SAVE"),
+        QStringLiteral("PWRTOREF"), QStringLiteral("RECALL"),     QStringLiteral("REMOTE"),    QStringLiteral("SAVE"),
         QStringLiteral("WAIT"),     QStringLiteral("ZERO")};
     static const QStringList prefixes = {
         QStringLiteral("RECALL"),       QStringLiteral("LVLADJUST"),    QStringLiteral("MARKNXTPK"),

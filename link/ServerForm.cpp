@@ -112,8 +112,7 @@ ServerForm::ServerForm(QWidget* parent) : QDialog(parent)
 
     connect(cmdConnect, &QPushButton::clicked, this, &ServerForm::cmdConnect_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &ServerForm::cmdCancel_Click);
-    connect(TCPSocket, &platform::SocketControl::ConnectionRequest, this,
-            &ServerForm::TCPSocket_ConnectionRequest);
+    connect(TCPSocket, &platform::SocketControl::ConnectionRequest, this, &ServerForm::TCPSocket_ConnectionRequest);
     connect(TCPSocket, &platform::SocketControl::DataArrival, this, &ServerForm::TCPSocket_DataArrival);
     connect(TCPSocket, &platform::SocketControl::CloseEvent, this, &ServerForm::TCPSocket_Close);
     connect(SystemCommPort, &platform::SerialControl::OnComm, this, &ServerForm::SystemCommPort_OnComm);
@@ -195,7 +194,7 @@ void ServerForm::setCancelPicture(const QString& picture)
 {
     m_cancelPicture = picture;
     cmdCancel->setText(picture == QLatin1String("disconnect") ? QStringLiteral("Disconnect")
-                                                               : QStringLiteral("Cancel"));
+                                                              : QStringLiteral("Cancel"));
 }
 
 void ServerForm::CloseCommPort() { RS232Ops::ClosePortIfOpen(*SystemCommPort); }

@@ -3,8 +3,8 @@
 #include "link/ServerForm.h"
 
 #include "link/KVXBas.h"
-#include "link/RelayServerPanel.h"
 #include "link/MainForm.h"
+#include "link/RelayServerPanel.h"
 #include "link/common/RS232Ops.h"
 #include "link/common/StringOp.h"
 #include "link/common/TCPIPOps.h"
@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr int kRateAfterSwitch = 2;   // "38400"
-constexpr int kFinalRateIndex = 3;    // "57600"
+constexpr int kRateAfterSwitch = 2;  // "38400"
+constexpr int kFinalRateIndex = 3;  // "57600"
 constexpr int kDrainReads = 5;
 
 void store(const char* key, const QString& value)
 {
-    platform::SaveSetting(QLatin1String(MainFormKeys::App), QLatin1String(ServerFormKeys::Section),
-                          QLatin1String(key), value);
+    platform::SaveSetting(QLatin1String(MainFormKeys::App), QLatin1String(ServerFormKeys::Section), QLatin1String(key),
+                          value);
 }
 
 }  // namespace

@@ -137,9 +137,7 @@ bool TCPConnectionForm::connectSocket(const QString& host, int port)
             IDTextBox->setText(QStringLiteral("Remote host is closing the connection."));
             socket->Close();
             return false;
-        case platform::SocketControl::sckError:
-            IDTextBox->setText(QStringLiteral("TCP Socket Error."));
-            return false;
+        case platform::SocketControl::sckError: IDTextBox->setText(QStringLiteral("TCP Socket Error.")); return false;
         default: break;
         }
         platform::pumpEventsFor(kPollMs);

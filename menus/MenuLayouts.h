@@ -20,9 +20,9 @@ enum class KeyMark { None, Face, Green, Hidden, Disabled };
 
 struct Column {
     Content content = Content::Hidden;
-    QString frame;          // frame caption; empty for a hidden column
-    bool locked = false;    // box read-only or list locked
-    QStringList entries;    // list entries in order
+    QString frame;  // frame caption; empty for a hidden column
+    bool locked = false;  // box read-only or list locked
+    QStringList entries;  // list entries in order
     KeyMark key = KeyMark::None;
 };
 

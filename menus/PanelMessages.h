@@ -14,13 +14,7 @@ inline QString exitContinuousView()
 }
 inline QString exitPowerSensorMode() { return QStringLiteral("Please exit the Power Sensor Mode first."); }
 
-inline void showConnectFirst()
-{
-    platform::showMessageBox(connectFirst(), platform::MsgIcon::Information);
-}
-inline void showExitContinuousView()
-{
-    platform::showMessageBox(exitContinuousView(), platform::MsgIcon::Exclamation);
-}
+inline void showConnectFirst() { platform::showMessageBox(connectFirst(), platform::MsgIcon::Information); }
+inline void showExitContinuousView() { platform::showMessageBox(exitContinuousView(), platform::MsgIcon::Exclamation); }
 
 }  // namespace PanelMessages

@@ -19,10 +19,10 @@ namespace SoftKeyDispatch {
 using Procedure = std::function<void(int index)>;
 
 struct Row {
-    QString name;          // the menu's name in messages and tests
-    QList<qint16> menus;   // the menu ids this row serves
-    Procedure get;         // reached by a soft key, in get mode
-    Procedure set;         // reached by Enter or a pick, in set mode
+    QString name;  // the menu's name in messages and tests
+    QList<qint16> menus;  // the menu ids this row serves
+    Procedure get;  // reached by a soft key, in get mode
+    Procedure set;  // reached by Enter or a pick, in set mode
 };
 
 // The rows in dispatch order: Freq, SPAN, AMPT, BW, SWEEP, TRACE, Marker,

@@ -23,7 +23,9 @@ namespace {
 // character after the handlers; nothing is suppressed.
 class SoftBoxKeys : public QObject {
 public:
-    SoftBoxKeys(ControllerForm& form, int index) : QObject(form.SoftTextBox[std::size_t(index)]), m_form(form), m_index(index) {}
+    SoftBoxKeys(ControllerForm& form, int index)
+        : QObject(form.SoftTextBox[std::size_t(index)]), m_form(form), m_index(index)
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -136,6 +136,5 @@ void ControllerForm::ReadValueIntoSoftBox(const QString& command, int index, con
     }
     platform::pumpEvents();
     if (index >= 0 && index < int(SoftTextBox.size()))
-        SoftTextBox[std::size_t(index)]->setText(
-            Numeric::FormatValueWithUnit(answer, unit, QString(), true, false, 0));
+        SoftTextBox[std::size_t(index)]->setText(Numeric::FormatValueWithUnit(answer, unit, QString(), true, false, 0));
 }

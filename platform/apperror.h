@@ -12,8 +12,7 @@ public:
     AppError(qint32 number, QString source, QString description)
         : m_number(number), m_source(std::move(source)), m_description(std::move(description)),
           m_what(QStringLiteral("%1 (%2): %3").arg(m_number).arg(m_source, m_description).toStdString())
-    {
-    }
+    {}
 
     qint32 number() const { return m_number; }
     const QString& source() const { return m_source; }

@@ -7,10 +7,7 @@
 
 namespace platform {
 
-inline QColor colorFromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+inline QColor colorFromBgr(qint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 inline qint32 bgrFromColor(const QColor& c)
 {

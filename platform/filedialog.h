@@ -11,9 +11,9 @@ class QWidget;
 namespace platform {
 
 struct FileDialogRequest {
-    QString owner;        // which window's dialog asks ("ControllerForm", ...)
-    bool save = false;    // save dialog (asks before overwriting) or open dialog
-    QString filter;       // "Name|pattern|Name|pattern..."
+    QString owner;  // which window's dialog asks ("ControllerForm", ...)
+    bool save = false;  // save dialog (asks before overwriting) or open dialog
+    QString filter;  // "Name|pattern|Name|pattern..."
     int filterIndex = 1;  // 1-based entry shown first
     QString startFolder;
     QWidget* parent = nullptr;

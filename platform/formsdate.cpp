@@ -19,10 +19,7 @@ FormsDate formsDateFromDateTime(const QDateTime& local)
     return double(epoch.daysTo(t.date())) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
-FormsDate formsNow()
-{
-    return formsDateFromDateTime(formsNowDateTime());
-}
+FormsDate formsNow() { return formsDateFromDateTime(formsNowDateTime()); }
 
 QDateTime formsNowDateTime()
 {

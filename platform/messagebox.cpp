@@ -66,8 +66,7 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 MsgAnswer realBox(const MessageBoxRequest& req)
 {
-    QMessageBox box(qtIcon(req.icon), req.title, req.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(req.icon), req.title, req.text, QMessageBox::NoButton, QApplication::activeWindow());
     // Text from the instrument or a file must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     const auto answers = answersOf(req.buttons);
@@ -94,8 +93,7 @@ MsgAnswer defaultAnswer(MsgButtons buttons, int defaultButton)
     return answers.front();
 }
 
-MsgAnswer showMessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
-                         int defaultButton)
+MsgAnswer showMessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title, int defaultButton)
 {
     MessageBoxRequest req{text, icon, buttons, title.isEmpty() ? titleSlot() : title, defaultButton};
     qCInfo(lcMessageBox).noquote() << text;

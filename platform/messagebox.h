@@ -24,9 +24,8 @@ using MessageBoxHandler = std::function<MsgAnswer(const MessageBoxRequest&)>;
 
 // Shows a box and returns the answer. An empty title takes the program's
 // default title (see setDefaultMessageBoxTitle).
-MsgAnswer showMessageBox(const QString& text, MsgIcon icon = MsgIcon::None,
-                         MsgButtons buttons = MsgButtons::OK, const QString& title = QString(),
-                         int defaultButton = 1);
+MsgAnswer showMessageBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::OK,
+                         const QString& title = QString(), int defaultButton = 1);
 
 // Installs a replacement for the real box; an empty handler restores it.
 void setMessageBoxHandler(MessageBoxHandler handler);

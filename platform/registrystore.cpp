@@ -47,10 +47,7 @@ bool validPlace(quint32 root, const QString& path)
     return std::none_of(parts.begin(), parts.end(), [](const QString& part) { return part.isEmpty(); });
 }
 
-QString id(quint32 root, const QString& path)
-{
-    return QString::number(root) + QLatin1Char(':') + path.toLower();
-}
+QString id(quint32 root, const QString& path) { return QString::number(root) + QLatin1Char(':') + path.toLower(); }
 
 QString parentOf(const QString& path)
 {
@@ -77,8 +74,8 @@ Store load()
     if (!f.exists())
         return store;
     QJsonParseError error{};
-    const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error)
-                                                          : QJsonDocument();
+    const QJsonDocument doc =
+        f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
     if (!doc.isObject()) {
         store.readable = false;
         return store;
@@ -179,10 +176,7 @@ QByteArray textData(const QString& text)
     return data;
 }
 
-bool keyExists(quint32 root, const QString& path)
-{
-    return validPlace(root, path) && exists(load(), root, path);
-}
+bool keyExists(quint32 root, const QString& path) { return validPlace(root, path) && exists(load(), root, path); }
 
 bool keyWritable(quint32 root, const QString& path)
 {

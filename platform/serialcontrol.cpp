@@ -172,8 +172,8 @@ void SerialControl::setPortOpen(bool open)
 
 void SerialControl::applySettings()
 {
-    const bool ok = m_port->setBaudRate(m_baud) && m_port->setParity(m_parity)
-        && m_port->setDataBits(m_dataBits) && m_port->setStopBits(m_stopBits);
+    const bool ok = m_port->setBaudRate(m_baud) && m_port->setParity(m_parity) && m_port->setDataBits(m_dataBits)
+                    && m_port->setStopBits(m_stopBits);
     if (!ok) {
         const QString why = m_port->errorString();
         m_port->clearError();
@@ -355,17 +355,21 @@ void SerialControl::onError(QSerialPort::SerialPortError error)
         // The device is gone; close from the event loop, not inside Qt's own
         // signal emission.
         const quint64 gen = m_generation;
-        QMetaObject::invokeMethod(this, [this, gen] {
-            if (gen == m_generation)
-                closePort();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, gen] {
+                if (gen == m_generation)
+                    closePort();
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void SerialControl::queueEvent(int code)
 {
     const quint64 gen = m_generation;
-    QMetaObject::invokeMethod(this, [this, code, gen] { deliverEvent(code, gen); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code, gen] { deliverEvent(code, gen); }, Qt::QueuedConnection);
 }
 
 void SerialControl::deliverEvent(int code, quint64 generation)

@@ -15,7 +15,7 @@ QString& mapApplication()
     static QString name = QStringLiteral("Panelcast");
     return name;
 }
-}
+}  // namespace
 
 void setSystemPortsIncluded(bool included) { g_systemPorts = included; }
 

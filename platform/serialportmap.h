@@ -9,8 +9,8 @@
 namespace platform {
 
 struct SerialPortEntry {
-    int number = 0;       // 1 for COM1
-    QString devicePath;   // e.g. "/dev/ttyUSB0"
+    int number = 0;  // 1 for COM1
+    QString devicePath;  // e.g. "/dev/ttyUSB0"
 };
 
 QList<SerialPortEntry> serialPortMap();

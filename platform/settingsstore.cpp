@@ -20,10 +20,7 @@ std::unique_ptr<QSettings> open(const QString& appName)
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-QString groupKey(const QString& section, const QString& key)
-{
-    return section + QLatin1Char('/') + key;
-}
+QString groupKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 }  // namespace
 
@@ -36,8 +33,7 @@ QString settingsFolder()
 
 void setSettingsFolder(const QString& path) { folderSlot() = path; }
 
-QString GetSetting(const QString& appName, const QString& section, const QString& key,
-                   const QString& defaultValue)
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
     auto s = open(appName);
     const QVariant v = s->value(groupKey(section, key));
@@ -50,8 +46,7 @@ QString GetSetting(const QString& appName, const QString& section, const QString
     return v.toString();
 }
 
-bool SaveSetting(const QString& appName, const QString& section, const QString& key,
-                 const QString& value)
+bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
     QDir().mkpath(settingsFolder());
     auto s = open(appName);

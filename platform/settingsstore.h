@@ -11,8 +11,7 @@ namespace platform {
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 // Returns false when the store cannot be written.
-bool SaveSetting(const QString& appName, const QString& section, const QString& key,
-                 const QString& value);
+bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 // An empty key deletes the whole section.
 bool DeleteSetting(const QString& appName, const QString& section, const QString& key = QString());
 // Key/value pairs of one section, in the store's order.

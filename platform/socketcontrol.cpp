@@ -28,7 +28,8 @@ constexpr int kUnsupportedProtocol = 10043;
 
 AppError wrongState()
 {
-    return AppError(kWrongState, kSource, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
+    return AppError(kWrongState, kSource,
+                    QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
 }
 
 }  // namespace
@@ -249,11 +250,8 @@ void SocketControl::onReadyRead()
 void SocketControl::onSocketError(QAbstractSocket::SocketError error)
 {
     switch (error) {
-    case QAbstractSocket::SocketTimeoutError:
-        return;  // an empty poll; the connection is fine
-    case QAbstractSocket::RemoteHostClosedError:
-        peerClosed();
-        return;
+    case QAbstractSocket::SocketTimeoutError: return;  // an empty poll; the connection is fine
+    case QAbstractSocket::RemoteHostClosedError: peerClosed(); return;
     default:
         if (m_state == sckClosing && error == QAbstractSocket::UnknownSocketError)
             return;
@@ -284,24 +282,27 @@ void SocketControl::queueDataArrival()
 {
     m_dataDue = true;
     const quint64 gen = m_generation;
-    QMetaObject::invokeMethod(this, [this, gen] {
-        if (gen != m_generation)
-            return;
-        m_dataDue = false;
-        const qint64 n = available();
-        if (n <= 0)
-            return;
-        struct Depth {
-            int& d;
-            explicit Depth(int& depth) : d(depth) { ++d; }
-            ~Depth() { --d; }
-        } depth(m_arrivalDepth);
-        Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
-        if (m_arrivalDepth == 1 && m_closeAfterArrival && gen == m_generation) {
-            m_closeAfterArrival = false;
-            postCloseEvent();
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, gen] {
+            if (gen != m_generation)
+                return;
+            m_dataDue = false;
+            const qint64 n = available();
+            if (n <= 0)
+                return;
+            struct Depth {
+                int& d;
+                explicit Depth(int& depth) : d(depth) { ++d; }
+                ~Depth() { --d; }
+            } depth(m_arrivalDepth);
+            Q_EMIT DataArrival(static_cast<qint32>(qMin<qint64>(n, 0x7fffffff)));
+            if (m_arrivalDepth == 1 && m_closeAfterArrival && gen == m_generation) {
+                m_closeAfterArrival = false;
+                postCloseEvent();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SocketControl::queueCloseEvent()
@@ -315,25 +316,25 @@ void SocketControl::queueCloseEvent()
 void SocketControl::postCloseEvent()
 {
     const quint64 gen = m_generation;
-    QMetaObject::invokeMethod(this, [this, gen] {
-        if (gen != m_generation)
-            return;
-        // A handler that pumps events while it answers still sends its
-        // answer: the close waits for it.
-        if (m_arrivalDepth > 0) {
-            m_closeAfterArrival = true;
-            return;
-        }
-        if (m_state == sckConnected)
-            m_state = sckClosing;
-        Q_EMIT CloseEvent();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, gen] {
+            if (gen != m_generation)
+                return;
+            // A handler that pumps events while it answers still sends its
+            // answer: the close waits for it.
+            if (m_arrivalDepth > 0) {
+                m_closeAfterArrival = true;
+                return;
+            }
+            if (m_state == sckConnected)
+                m_state = sckClosing;
+            Q_EMIT CloseEvent();
+        },
+        Qt::QueuedConnection);
 }
 
-qint64 SocketControl::available() const
-{
-    return m_taken.size() + (m_socket ? m_socket->bytesAvailable() : 0);
-}
+qint64 SocketControl::available() const { return m_taken.size() + (m_socket ? m_socket->bytesAvailable() : 0); }
 
 void SocketControl::pollSocket()
 {
@@ -438,8 +439,8 @@ void SocketControl::sendUnsent()
     qsizetype sent = 0;
     int failure = 0;
     while (sent < m_unsent.size()) {
-        const ssize_t n = ::send(m_fd, m_unsent.constData() + sent, size_t(m_unsent.size() - sent),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(m_fd, m_unsent.constData() + sent, size_t(m_unsent.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0)
             sent += n;
         else if (n < 0 && errno == EINTR)

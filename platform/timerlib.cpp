@@ -11,8 +11,7 @@ void StopWatch::Reset() { m_startMs = clock().nowMs(); }
 qint32 StopWatch::Elapsed() const
 {
     const qint64 ms = clock().nowMs() - m_startMs;
-    return ms > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
-                                                   : static_cast<qint32>(ms);
+    return ms > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max() : static_cast<qint32>(ms);
 }
 
 TimerObject::TimerObject(QObject* parent) : QObject(parent)

@@ -133,7 +133,8 @@ void AboutForm::buildControls()
     QFont linkFont = times(9.75);
     linkFont.setUnderline(true);
     HomeLink = label(this, QUrl(SupportInfo::HomePage()).host(), 1800, 3480, 2055, 255, linkFont, left);
-    ProductLink = label(this, QStringLiteral("click here to open product homepage"), 1800, 3720, 2955, 255, linkFont, left);
+    ProductLink =
+        label(this, QStringLiteral("click here to open product homepage"), 1800, 3720, 2955, 255, linkFont, left);
     SupportMail = label(this, SupportInfo::SupportMailAddress(), 1800, 3960, 4095, 255, linkFont, left);
     for (QLabel* link : {HomeLink, ProductLink, SupportMail}) {
         link->setStyleSheet(QStringLiteral("color: blue;"));
@@ -152,7 +153,8 @@ void AboutForm::buildControls()
     ShowLegalNotes = button(QStringLiteral("legal information"), 60, 975, QStringLiteral("Display legal information"));
     ShowDriverInfo = button(QStringLiteral("driver information"), 1080, 975,
                             QStringLiteral("Display information on installed VD instrument drivers"));
-    ShowSystemInfo = button(QStringLiteral("system information"), 2100, 1095, QStringLiteral("Display system information"));
+    ShowSystemInfo =
+        button(QStringLiteral("system information"), 2100, 1095, QStringLiteral("Display system information"));
     CreateSupportString = button(QStringLiteral("copy support information to clipboard"), 3240, 2055, QString());
     StartNISpy = button(QStringLiteral("start NI SPY"), 5340, 1335, QString());
     Close = button(QStringLiteral("OK"), 6720, 1215, QString());
@@ -173,9 +175,9 @@ void AboutForm::buildControls()
     };
     LizText = box();
     LizText->setFont(QFont(QStringLiteral("Arial"), 10));
-    LizText->setHtml(QStringLiteral(
-        "<p align=center><b>Panelcast and Echobench are used under the Valdane terms of use.<br>"
-        "Read them at https://www.valdane.com/legal/terms</b></p>"));
+    LizText->setHtml(
+        QStringLiteral("<p align=center><b>Panelcast and Echobench are used under the Valdane terms of use.<br>"
+                       "Read them at https://www.valdane.com/legal/terms</b></p>"));
     SysInfoValue = box();
     DriverInfoValue = box();
 
@@ -259,7 +261,8 @@ void AboutForm::Form_Load()
     const QString ownVersion = QStringLiteral("%1.%2").arg(p.major).arg(p.minor) + RevisionSuffix;
     SS = QStringLiteral("*** GLOBAL SETUP ***\r\n");
     SS += AboutReport::SupportRow(QStringLiteral("Product:"), ApplicName);
-    SS += AboutReport::SupportRow(QStringLiteral("Version:"), cvi && !p.ownVersionInCvi ? AppVersion->text() : ownVersion);
+    SS += AboutReport::SupportRow(QStringLiteral("Version:"),
+                                  cvi && !p.ownVersionInCvi ? AppVersion->text() : ownVersion);
     SS += AboutReport::SupportRow(QStringLiteral("Date:"), ExeDateText);
 
     const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();

@@ -59,8 +59,7 @@ void AboutForm::keyPressEvent(QKeyEvent* event)
 
 bool AboutForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == HomeLink)
             HomeLink_Click();
         else if (watched == ProductLink)
@@ -129,8 +128,7 @@ void AboutForm::SupportMail_Click()
 {
     const AboutProfile& p = profile();
     const QString subject = QStringLiteral("Question to ") + ApplicName + QStringLiteral(", version ")
-                            + QString::number(p.major) + u'.' + QString::number(p.minor) + RevisionSuffix
-                            + ExeDateText;
+                            + QString::number(p.major) + u'.' + QString::number(p.minor) + RevisionSuffix + ExeDateText;
     // Encoded, so a name from the command line cannot add mail fields.
     const QUrl url(QStringLiteral("mailto:") + SupportInfo::SupportMailAddress() + QStringLiteral("?SUBJECT=")
                        + QString::fromLatin1(QUrl::toPercentEncoding(subject)),
@@ -144,9 +142,10 @@ void AboutForm::StartNISpy_Click()
 {
     using platform::registry::HKEY_CURRENT_USER;
     using platform::registry::HKEY_LOCAL_MACHINE;
-    const QString instDir = RegAccess::RegReadValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy"),
-                                                    QStringLiteral("InstDir"))
-                                .toString();
+    const QString instDir =
+        RegAccess::RegReadValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy"),
+                                QStringLiteral("InstDir"))
+            .toString();
     // An empty folder would make the program relative to the current folder.
     const QString program = instDir.isEmpty() ? QString() : QDir(instDir).filePath(QStringLiteral("NISpy.exe"));
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
@@ -154,13 +153,15 @@ void AboutForm::StartNISpy_Click()
                                  platform::MsgButtons::OK, QStringLiteral("NI Spy not found."));
         return;
     }
-    const QString logFile = QDir(platform::programFolder())
-                                .filePath(QStringLiteral("NISpy_")
-                                          + VDStandard::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH.mm.ss"))
-                                          + QStringLiteral(".spy"));
-    const QString question = QStringLiteral("The National Instruments SPY will start in order to generate an error log.")
-                             + kCrLf + QStringLiteral("The log will be automatically stored to") + kCrLf
-                             + QString(6, u' ') + logFile + kCrLf + kCrLf + QStringLiteral("Continue?");
+    const QString logFile =
+        QDir(platform::programFolder())
+            .filePath(QStringLiteral("NISpy_")
+                      + VDStandard::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH.mm.ss"))
+                      + QStringLiteral(".spy"));
+    const QString question =
+        QStringLiteral("The National Instruments SPY will start in order to generate an error log.") + kCrLf
+        + QStringLiteral("The log will be automatically stored to") + kCrLf + QString(6, u' ') + logFile + kCrLf + kCrLf
+        + QStringLiteral("Continue?");
     if (platform::showMessageBox(question, platform::MsgIcon::None, platform::MsgButtons::YesNo)
         != platform::MsgAnswer::Yes)
         return;

@@ -40,8 +40,7 @@ QString resolveNoCase(const QString& base, const QString& relative)
             path = dir.filePath(part);
             continue;
         }
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         QString match;
         for (const QString& e : entries) {
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
@@ -155,8 +154,8 @@ Places ReadPlaces()
              QStringLiteral("IVI/Bin")};
     p.windows = {VersionInfo::GetWindowsDir(), QString()};
     p.internetExplorer =
-        regText(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE"),
-                QString());
+        regText(HKEY_LOCAL_MACHINE,
+                QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE"), QString());
     return p;
 }
 
@@ -168,12 +167,12 @@ QString InstallDateText(qint64 seconds)
 QList<InfoRow> SystemRows(const Places& places, bool admin)
 {
     QList<InfoRow> rows;
-    const QVariant installed = RegAccess::RegReadValue(
-        HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
-        QStringLiteral("InstallDate"));
+    const QVariant installed =
+        RegAccess::RegReadValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
+                                QStringLiteral("InstallDate"));
     // A DWORD holds the seconds unsigned; a date after 2038 must not go negative.
-    const qint64 seconds = installed.typeId() == QMetaType::Int ? qint64(quint32(installed.toInt()))
-                                                                : installed.toLongLong();
+    const qint64 seconds =
+        installed.typeId() == QMetaType::Int ? qint64(quint32(installed.toInt())) : installed.toLongLong();
     row(rows, QStringLiteral("Installed"), InstallDateText(seconds));
     row(rows, QStringLiteral("Admin rights"), admin ? QStringLiteral("YES") : QStringLiteral("NO"));
     blank(rows);
@@ -230,7 +229,8 @@ QList<InfoRow> SystemRows(const Places& places, bool admin)
     }
     const bool qlnk = !places.vxi.find(QStringLiteral("VdViQlnk.dll")).isEmpty();
     row(rows, QStringLiteral("QLNK"),
-        qlnk ? versionOf(places.vxi, QStringLiteral("VdViQlnk.dll")).VersionSummary : QStringLiteral("QLNK NOT INSTALLED"));
+        qlnk ? versionOf(places.vxi, QStringLiteral("VdViQlnk.dll")).VersionSummary
+             : QStringLiteral("QLNK NOT INSTALLED"));
     blank(rows);
 
     header(rows, QStringLiteral("VD USB Drivers"));
@@ -238,8 +238,10 @@ QList<InfoRow> SystemRows(const Places& places, bool admin)
         const bool found = !sys.find(file).isEmpty();
         row(rows, label, found ? versionOf(sys, file).VersionSummary : missing);
     };
-    usbRow(QStringLiteral("VT Control"), QStringLiteral("vtcontrol.dll"), QStringLiteral("V&D Vantric USB NOT INSTALLED"));
-    usbRow(QStringLiteral("PWX Control2"), QStringLiteral("pwxcontrol2.dll"), QStringLiteral("V&D PWX USB NOT INSTALLED"));
+    usbRow(QStringLiteral("VT Control"), QStringLiteral("vtcontrol.dll"),
+           QStringLiteral("V&D Vantric USB NOT INSTALLED"));
+    usbRow(QStringLiteral("PWX Control2"), QStringLiteral("pwxcontrol2.dll"),
+           QStringLiteral("V&D PWX USB NOT INSTALLED"));
     if (!sys.find(QStringLiteral("pwxcontrol.dll")).isEmpty()) {
         const QString summary = versionOf(sys, QStringLiteral("pwxcontrol.dll")).VersionSummary;
         if (!summary.isEmpty())
@@ -265,10 +267,8 @@ QString SupportLine(const InfoRow& r)
     switch (r.kind) {
     case InfoRow::Header:
         return QStringLiteral("***") + vb::Trim(pad(r.label, 22) + r.value).toUpper() + QStringLiteral("***") + kCrLf;
-    case InfoRow::Blank:
-        return QString(22, u' ') + kCrLf;
-    case InfoRow::Row:
-        break;
+    case InfoRow::Blank: return QString(22, u' ') + kCrLf;
+    case InfoRow::Row: break;
     }
     return SupportRow(r.label, r.value);
 }

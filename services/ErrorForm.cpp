@@ -51,15 +51,14 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-ErrorForm::ErrorForm(QWidget* parent)
-    : QDialog(parent)
+ErrorForm::ErrorForm(QWidget* parent) : QDialog(parent)
 {
     // Closing the crash dialog must not end the program when no other window shows.
     setAttribute(Qt::WA_QuitOnClose, false);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    const char* const designTexts[] = {"", "Source", "Error Code", "Description", "Stack History",
-                                       "DETAILED ERROR INFORMATION", "", "", "", "", ""};
+    const char* const designTexts[] = {
+        "", "Source", "Error Code", "Description", "Stack History", "DETAILED ERROR INFORMATION", "", "", "", "", ""};
     for (const char* t : designTexts)
         m_label.append(plainLabel(QString::fromLatin1(t), this));
     for (int i = 0; i < 3; ++i) {
@@ -131,13 +130,15 @@ void ErrorForm::DisplayError(const RuntimeError& EDisc, const QStringList& CallS
     m_waitingForOK = true;
     m_reportText.clear();
 
-    m_label[0]->setText(title + QStringLiteral(" has encounted a problem and needs to close. We are sorry for the inconvenience."));
+    m_label[0]->setText(
+        title + QStringLiteral(" has encounted a problem and needs to close. We are sorry for the inconvenience."));
     m_label[7]->setText(QStringLiteral("Please tell Valdane about this problem:"));
     m_label[8]->setText(QStringLiteral("We have created an error report that you can send to help us improve ") + title
                         + u'.');
-    m_label[10]->setText(labelText(
-        QStringLiteral("Please press the button \"&Copy to clipboard\". You can use any application to paste the report using <Ctrl-V>.")
-        + kCrLf + QStringLiteral("Send this mail to ") + SupportInfo::SupportMailAddress() + u'.'));
+    m_label[10]->setText(labelText(QStringLiteral("Please press the button \"&Copy to clipboard\". You can use any "
+                                                  "application to paste the report using <Ctrl-V>.")
+                                   + kCrLf + QStringLiteral("Send this mail to ") + SupportInfo::SupportMailAddress()
+                                   + u'.'));
 
     m_info[0]->setText(labelText(EDisc.source));
     m_reportText += QStringLiteral("SOURCE      : ") + EDisc.source + kCrLf;

@@ -10,7 +10,8 @@ QString PanelcastHelpFile() { return QDir(platform::programFolder()).filePath(QS
 
 QString EchobenchHelpFile()
 {
-    return QDir::cleanPath(QDir(platform::programFolder()).filePath(QStringLiteral("../") + QString::fromUtf16(FileName)));
+    return QDir::cleanPath(
+        QDir(platform::programFolder()).filePath(QStringLiteral("../") + QString::fromUtf16(FileName)));
 }
 
 }  // namespace HelpFile

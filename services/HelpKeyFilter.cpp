@@ -5,8 +5,7 @@
 
 HelpKeyFilter::HelpKeyFilter(std::function<void()> onHelp, QObject* parent)
     : QObject(parent), m_onHelp(std::move(onHelp))
-{
-}
+{}
 
 void HelpKeyFilter::watch(QWidget* control)
 {

@@ -40,8 +40,8 @@ void InitRTFBox(QTextEdit* box, QByteArray& rtf, const QString& fontName, qint16
     UpdateRTFBox(box, rtf, fontSize);
 }
 
-QByteArray GroupOf(const QString& text, bool paragraphEnd, bool bold, bool italic, bool underline,
-                   qint32 colour, qint32 alignment, qint32 highlight)
+QByteArray GroupOf(const QString& text, bool paragraphEnd, bool bold, bool italic, bool underline, qint32 colour,
+                   qint32 alignment, qint32 highlight)
 {
     QByteArray codes;
     if (bold)
@@ -70,8 +70,8 @@ QByteArray GroupOf(const QString& text, bool paragraphEnd, bool bold, bool itali
     return group + '}';
 }
 
-void AddRTFText(QTextEdit* box, QByteArray& rtf, const QString& text, bool paragraphEnd, bool bold,
-                bool italic, bool underline, qint32 colour, qint32 alignment, qint32 highlight, bool show)
+void AddRTFText(QTextEdit* box, QByteArray& rtf, const QString& text, bool paragraphEnd, bool bold, bool italic,
+                bool underline, qint32 colour, qint32 alignment, qint32 highlight, bool show)
 {
     rtf += GroupOf(text, paragraphEnd, bold, italic, underline, colour, alignment, highlight);
     if (show)

@@ -26,12 +26,12 @@ qint16 RTFFontSize();
 void InitRTFBox(QTextEdit* box, QByteArray& rtf, const QString& fontName, qint16 fontSize);
 
 // One group; alignment 0 left, 1 right, 2 centre. The text is escaped.
-void AddRTFText(QTextEdit* box, QByteArray& rtf, const QString& text, bool paragraphEnd, bool bold,
-                bool italic, bool underline, qint32 colour, qint32 alignment, qint32 highlight, bool show);
+void AddRTFText(QTextEdit* box, QByteArray& rtf, const QString& text, bool paragraphEnd, bool bold, bool italic,
+                bool underline, qint32 colour, qint32 alignment, qint32 highlight, bool show);
 
 // The group codes AddRTFText writes, exposed for checking.
-QByteArray GroupOf(const QString& text, bool paragraphEnd, bool bold, bool italic, bool underline,
-                   qint32 colour, qint32 alignment, qint32 highlight);
+QByteArray GroupOf(const QString& text, bool paragraphEnd, bool bold, bool italic, bool underline, qint32 colour,
+                   qint32 alignment, qint32 highlight);
 
 // Shows "{\plain\fs<size>" + rtf + "}" in the box and puts the caret at the
 // end.

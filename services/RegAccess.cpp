@@ -43,10 +43,8 @@ std::optional<double> numberOf(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toDouble();
-    default:
-        break;
+    case QMetaType::UShort: return value.toDouble();
+    default: break;
     }
     const QString text = value.toString();
     if (!vb::IsLocaleNumber(text))

@@ -58,8 +58,7 @@ RoboHelp_CSH::~RoboHelp_CSH()
         BrowserObject->Quit();
 }
 
-bool RoboHelp_CSH::RH_AssociateOfflineHelp(const QString& a_pszPrimaryHelpSource,
-                                           const QString& a_pszBackupHelpSource)
+bool RoboHelp_CSH::RH_AssociateOfflineHelp(const QString& a_pszPrimaryHelpSource, const QString& a_pszBackupHelpSource)
 {
     if (AssociationCount >= kSlots)
         return false;
@@ -185,8 +184,9 @@ bool RoboHelp_CSH::NavigateBrowser(const QString& url)
         return false;
     QString target;
     if (IsServerHelpPath(url)) {
-        target = url + (url.contains(u'?') ? QStringLiteral("&cmd=newwnd&rtype=iefrm")
-                                           : QStringLiteral("?cmd=newwnd&rtype=iefrm"));
+        target = url
+                 + (url.contains(u'?') ? QStringLiteral("&cmd=newwnd&rtype=iefrm")
+                                       : QStringLiteral("?cmd=newwnd&rtype=iefrm"));
     } else {
         target = WriteRedirectPage(url);
         if (target.isEmpty())
@@ -207,15 +207,15 @@ QString RoboHelp_CSH::WriteRedirectPage(const QString& url)
     QString target = url;
     if (!target.contains(QStringLiteral("://")))
         target = QStringLiteral("file://") + QString(target).replace(u'\\', u'/');
-    const QString page = QStringList{QStringLiteral("<html>"),
-                                     QStringLiteral("<script language=\"Javascript\">"),
-                                     QStringLiteral("<!--"),
-                                     QStringLiteral("document.location=\"") + scriptString(target)
-                                         + QStringLiteral("\";"),
-                                     QStringLiteral("//-->"),
-                                     QStringLiteral("</script>"),
-                                     QStringLiteral("</html>")}
-                             .join(QStringLiteral("\r\n"));
+    const QString page =
+        QStringList{QStringLiteral("<html>"),
+                    QStringLiteral("<script language=\"Javascript\">"),
+                    QStringLiteral("<!--"),
+                    QStringLiteral("document.location=\"") + scriptString(target) + QStringLiteral("\";"),
+                    QStringLiteral("//-->"),
+                    QStringLiteral("</script>"),
+                    QStringLiteral("</html>")}
+            .join(QStringLiteral("\r\n"));
     // Written beside, then renamed into place: a link planted under the
     // page's name is replaced, never followed (a save file would follow it).
     const QString path = GetRedirectPagePath();
@@ -228,7 +228,8 @@ QString RoboHelp_CSH::WriteRedirectPage(const QString& url)
     const QByteArray bytes = TextCodec1252::encode(page);
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!written
+        || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(file.fileName());
         return QString();
     }

@@ -18,14 +18,12 @@ const QString kIndent(10, u' ');
 
 bool sameProcedure(const CallStackEntry& a, const CallStackEntry& b)
 {
-    return a.ObjectName == b.ObjectName && a.ControlName == b.ControlName
-           && a.ProcedureName == b.ProcedureName;
+    return a.ObjectName == b.ObjectName && a.ControlName == b.ControlName && a.ProcedureName == b.ProcedureName;
 }
 
 }  // namespace
 
-RootDebug::RootDebug(QObject* parent)
-    : QObject(parent), m_callStackEntries(11)
+RootDebug::RootDebug(QObject* parent) : QObject(parent), m_callStackEntries(11)
 {
     const QString stamp = VDStandard::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
     m_fileName = QDir(platform::programFolder()).filePath(QStringLiteral("ELOG_") + stamp + QStringLiteral(".log"));
@@ -48,8 +46,8 @@ void RootDebug::setFileName(const QString& path)
     CheckFileAccess();
 }
 
-bool RootDebug::LogRuntimeError(const QString& FileName, const QString& ComponentName,
-                                const QString& FunctionName, const QString& AdditionalInfos)
+bool RootDebug::LogRuntimeError(const QString& FileName, const QString& ComponentName, const QString& FunctionName,
+                                const QString& AdditionalInfos)
 {
     CallStackEntry entry;
     entry.ObjectName = FileName;
@@ -104,8 +102,7 @@ void RootDebug::Pop()
 
 QString RootDebug::GetLevelText(qint32 LevelNum)
 {
-    static const char* const names[] = {"Debug", "Info",     "Notice", "Warning",
-                                        "Error", "Critical", "Alert",  "Fatal"};
+    static const char* const names[] = {"Debug", "Info", "Notice", "Warning", "Error", "Critical", "Alert", "Fatal"};
     if (LevelNum < 0 || LevelNum > 7)
         return QStringLiteral("Unknown");
     return QString::fromLatin1(names[LevelNum]);

@@ -55,8 +55,8 @@ public:
 
     // A fatal entry for the given procedure. Returns only after the crash
     // dialog's OK; always false. Callers pass "" for no ComponentName.
-    bool LogRuntimeError(const QString& FileName, const QString& ComponentName,
-                         const QString& FunctionName, const QString& AdditionalInfos = QString());
+    bool LogRuntimeError(const QString& FileName, const QString& ComponentName, const QString& FunctionName,
+                         const QString& AdditionalInfos = QString());
     // Always false.
     bool LogMessage(qint32 Level, const QString& Source, const QString& Description);
     // Always false.

@@ -17,16 +17,15 @@ QString& applicationSlot()
 
 QString setting(const char16_t* key, const QString& builtIn)
 {
-    const QString stored = platform::GetSetting(SettingsApplication(), QString::fromUtf16(SettingsSection),
-                                                QString::fromUtf16(key));
+    const QString stored =
+        platform::GetSetting(SettingsApplication(), QString::fromUtf16(SettingsSection), QString::fromUtf16(key));
     return stored.isEmpty() ? builtIn : stored;
 }
 }  // namespace
 
 QString SupportMailAddress()
 {
-    const QString builtIn =
-        addressSlot().isEmpty() ? QString::fromUtf16(PanelcastSupportMail) : addressSlot();
+    const QString builtIn = addressSlot().isEmpty() ? QString::fromUtf16(PanelcastSupportMail) : addressSlot();
     return setting(SupportMailKey, builtIn);
 }
 
@@ -34,15 +33,9 @@ void SetSupportMailAddress(const QString& address) { addressSlot() = address; }
 
 QString HomePage() { return setting(HomePageKey, QString::fromUtf16(HomePageDefault)); }
 QString AppNoteBase() { return setting(AppNoteBaseKey, QString::fromUtf16(AppNoteBaseDefault)); }
-QString HelpmateDownload()
-{
-    return setting(HelpmateDownloadKey, QString::fromUtf16(HelpmateDownloadDefault));
-}
+QString HelpmateDownload() { return setting(HelpmateDownloadKey, QString::fromUtf16(HelpmateDownloadDefault)); }
 
-QString SettingsApplication()
-{
-    return applicationSlot().isEmpty() ? QStringLiteral("Panelcast") : applicationSlot();
-}
+QString SettingsApplication() { return applicationSlot().isEmpty() ? QStringLiteral("Panelcast") : applicationSlot(); }
 
 void SetSettingsApplication(const QString& appName) { applicationSlot() = appName; }
 

@@ -27,10 +27,7 @@ ProcessStarter ProcessStarter::system()
     return s;
 }
 
-SystemHelpLayer::SystemHelpLayer(ProcessStarter starter)
-    : m_starter(std::move(starter))
-{
-}
+SystemHelpLayer::SystemHelpLayer(ProcessStarter starter) : m_starter(std::move(starter)) {}
 
 qint64 SystemHelpLayer::htmlHelp(QWidget*, const QString& source, qint32 command, qint32 data)
 {

@@ -1,7 +1,7 @@
 #include "services/VDStandard.h"
 
-#include "services/RootDebuggerHolder.h"
 #include "services/RootDebug.h"
+#include "services/RootDebuggerHolder.h"
 #include "services/RuntimeError.h"
 
 namespace VDStandard {
@@ -49,14 +49,13 @@ QString GetISOTimeString(const SYSTEMTIME& t)
     RootDebug& log = KVX3Variables::UseRootDebugger();
     log.Push(QStringLiteral("VDStandard"), QString(), QStringLiteral("GetISOTimeString"));
     const QString text = padded(t.Year, 4) + u'-' + padded(t.Month, 2) + u'-' + padded(t.Day, 2) + u' '
-                         + padded(t.Hour, 2) + u':' + padded(t.Minute, 2) + u':' + padded(t.Second, 2)
-                         + u'.' + padded(t.Milliseconds, 4);
+                         + padded(t.Hour, 2) + u':' + padded(t.Minute, 2) + u':' + padded(t.Second, 2) + u'.'
+                         + padded(t.Milliseconds, 4);
     log.Pop();
     return text;
 }
 
-QString GetAboutFormVersion(int major, int minor, int revision, const QDateTime& fileTime,
-                            AboutVersionStyle style)
+QString GetAboutFormVersion(int major, int minor, int revision, const QDateTime& fileTime, AboutVersionStyle style)
 {
     RootDebug& log = KVX3Variables::UseRootDebugger();
     log.Push(QStringLiteral("VDStandard"), QString(), QStringLiteral("GetAboutFormVersion"));

@@ -32,8 +32,7 @@ enum class AboutVersionStyle {
 // The version line from the program's numbers and its file's local time. An
 // invalid time is logged as a run-time error on the process-wide diagnostic
 // log and leaves the date and time out. Pushes itself on that log.
-QString GetAboutFormVersion(int major, int minor, int revision, const QDateTime& fileTime,
-                            AboutVersionStyle style);
+QString GetAboutFormVersion(int major, int minor, int revision, const QDateTime& fileTime, AboutVersionStyle style);
 
 // The local date and time the procedures read; an empty function goes back to
 // the system clock.

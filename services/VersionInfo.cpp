@@ -74,9 +74,9 @@ QString typeText(quint32 type)
 
 QString subtypeText(quint32 type, quint32 subtype)
 {
-    static const char* const kDrivers[] = {"Unknown",      "Printer drv", "Keyboard drv", "Language drv",
-                                           "Display drv",  "Mouse drv",   "Network drv",  "System drv",
-                                           "Installable",  "Sound drv",   "Comm drv",     "Versioned Printer drv"};
+    static const char* const kDrivers[] = {"Unknown",     "Printer drv", "Keyboard drv", "Language drv",
+                                           "Display drv", "Mouse drv",   "Network drv",  "System drv",
+                                           "Installable", "Sound drv",   "Comm drv",     "Versioned Printer drv"};
     static const char* const kFonts[] = {"", "Raster Font", "Vector Font", "TrueType Font"};
     if (type == 3 && subtype <= 11)
         return QLatin1String(kDrivers[subtype]);
@@ -141,12 +141,12 @@ FileVersionRecord ReadFileVersionInfo(const QString& path)
     const quint32 language = quint8((*translation)[0]) | quint8((*translation)[1]) << 8;
     const quint32 codePage = quint8((*translation)[2]) | quint8((*translation)[3]) << 8;
     const QString key = QStringLiteral("%1").arg(language << 16 | codePage, 8, 16, QLatin1Char('0')).toUpper();
-    QString* const fields[] = {&r.Comments,        &r.CompanyName,      &r.FileDescription, &r.InternalName,
-                               &r.LegalCopyright,  &r.LegalTrademarks,  &r.OriginalFileName, &r.ProductName,
-                               &r.PrivateBuild,    &r.SpecialBuild,     &r.Label};
-    static const char* const kNames[] = {"Comments",       "CompanyName",      "FileDescription", "InternalName",
-                                         "LegalCopyright", "LegalTrademarks",  "OriginalFileName", "ProductName",
-                                         "PrivateBuild",   "SpecialBuild",     "Label"};
+    QString* const fields[] = {
+        &r.Comments,         &r.CompanyName, &r.FileDescription, &r.InternalName, &r.LegalCopyright, &r.LegalTrademarks,
+        &r.OriginalFileName, &r.ProductName, &r.PrivateBuild,    &r.SpecialBuild, &r.Label};
+    static const char* const kNames[] = {
+        "Comments",         "CompanyName", "FileDescription", "InternalName", "LegalCopyright", "LegalTrademarks",
+        "OriginalFileName", "ProductName", "PrivateBuild",    "SpecialBuild", "Label"};
     for (int i = 0; i < 11; ++i)
         *fields[i] = QueryVersionString(*block, key, QLatin1String(kNames[i]));
     // An unknown birth time leaves the field empty.

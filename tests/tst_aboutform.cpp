@@ -132,8 +132,8 @@ private Q_SLOTS:
         AboutForm& f = loaded();
         const QString nf = QStringLiteral(" not found!");
         const QString expected =
-            QStringLiteral("*** GLOBAL SETUP ***\r\n") + rowLine("Product:", "Panelcast") + rowLine("Version:", "2.12.4")
-            + rowLine("Date:", "12/22/2024")
+            QStringLiteral("*** GLOBAL SETUP ***\r\n") + rowLine("Product:", "Panelcast")
+            + rowLine("Version:", "2.12.4") + rowLine("Date:", "12/22/2024")
             + rowLine("Operating system:", "Windows XP / .NET Server, Service Pack 3, build 2600")
             + rowLine("Installed", "01.01.1970 00:00:00") + rowLine("Admin rights", "NO") + kBlank
             + "***LANGUAGE SETTINGS***\r\n" + rowLine("Country", "") + rowLine("Language", "") + rowLine("Local ID", "")
@@ -165,7 +165,8 @@ private Q_SLOTS:
                    QStringLiteral("FRAMEWORK_PATH"), vxi);
         setRegText(reg::HKEY_CURRENT_USER, QStringLiteral("Control Panel\\International"), QStringLiteral("sCountry"),
                    QStringLiteral("Germany {DE}"));
-        RegAccess::RegWriteValue(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
+        RegAccess::RegWriteValue(reg::HKEY_LOCAL_MACHINE,
+                                 QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
                                  QStringLiteral("InstallDate"), 1700000000);
         VersionSpec visa;
         visa.fileMS = 0x00050001;
@@ -189,10 +190,11 @@ private Q_SLOTS:
         QVERIFY2(f.SS.contains(rowLine("Country", "Germany {DE}")), qPrintable(f.SS));
         QVERIFY(f.SS.contains(rowLine("Installed", "14.11.2023 22:13:20")));
         QVERIFY(f.SS.contains(rowLine("IEEE driver", "2.3.0.0") + rowLine("", "(Sicl)")));
-        QVERIFY(f.SS.contains(rowLine("VISA", "5.1.0.0 (type: DLL)") + rowLine("", "(VisaCo)") + rowLine("QLNK", "QLNK NOT INSTALLED")));
+        QVERIFY(f.SS.contains(rowLine("VISA", "5.1.0.0 (type: DLL)") + rowLine("", "(VisaCo)")
+                              + rowLine("QLNK", "QLNK NOT INSTALLED")));
         QVERIFY(f.SS.contains(rowLine("CVI runtime", "File " + sys + "/cvirte.dll not found!")));
-        const QString drivers = QStringLiteral("***INSTALLED V&D VXI PNP DRIVERS***\r\n") + rowLine("(PATH)", vxi + "/bin/")
-                                + rowLine("VDX.DLL             ", "3.4.0.0") + kBlank
+        const QString drivers = QStringLiteral("***INSTALLED V&D VXI PNP DRIVERS***\r\n")
+                                + rowLine("(PATH)", vxi + "/bin/") + rowLine("VDX.DLL             ", "3.4.0.0") + kBlank
                                 + "***INSTALLED V&D USB DRIVERS***\r\n" + rowLine("(PATH)", win + "/")
                                 + rowLine("VDY.INF             ", "9.0.0.0") + kBlank;
         QVERIFY2(f.SS.endsWith(drivers), qPrintable(f.SS.right(400)));
@@ -214,12 +216,14 @@ private Q_SLOTS:
         for (bool eb : {false, true}) {
             const char* n = eb ? "echobench " : "panelcast ";
             const QString own = eb ? QStringLiteral("Echobench") : QStringLiteral("Panelcast");
-            QTest::addRow("%ssix fields", n) << eb << six << "Information about A" << "Copyright: E"
-                                             << (eb ? "1.1" : "C") << true;
-            QTest::addRow("%sfive fields", n) << eb << five << "Info" << "AppCopy" << (eb ? "1.1" : "AppVersion") << true;
+            QTest::addRow("%ssix fields", n) << eb << six << "Information about A"
+                                             << "Copyright: E" << (eb ? "1.1" : "C") << true;
+            QTest::addRow("%sfive fields", n) << eb << five << "Info"
+                                              << "AppCopy" << (eb ? "1.1" : "AppVersion") << true;
             QTest::addRow("%slower case", n) << eb << QStringLiteral("cvi \"A\"") << "Information about " + own
                                              << "Copyright: Valdane" << (eb ? "1.1.1" : "2.12.4") << false;
-            QTest::addRow("%salone", n) << eb << QStringLiteral("CVI") << "Info" << "AppCopy" << (eb ? "1.1" : "AppVersion") << true;
+            QTest::addRow("%salone", n) << eb << QStringLiteral("CVI") << "Info"
+                                        << "AppCopy" << (eb ? "1.1" : "AppVersion") << true;
         }
     }
 
@@ -252,7 +256,8 @@ private Q_SLOTS:
                  QByteArray("{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green255\\blue0;"
                             "\\red0\\green0\\blue255;\\red127\\green127\\blue127;\\red0\\green127\\blue0;"
                             "\\red255\\green128\\blue0;\\red255\\green255\\blue255;}"));
-        QCOMPARE(RTFGen::GroupOf(QStringLiteral("  Installed         "), false, false, true, false, 0, 0, RTFGen::NoHighlight)
+        QCOMPARE(RTFGen::GroupOf(QStringLiteral("  Installed         "), false, false, true, false, 0, 0,
+                                 RTFGen::NoHighlight)
                      + RTFGen::GroupOf(QStringLiteral("01.01.1970 00:00:00"), true, false, false, false, 0, 0,
                                        RTFGen::NoHighlight),
                  QByteArray("{\\i\\cf1\\ql   Installed         }{\\cf1\\ql 01.01.1970 00:00:00\\par}"));
@@ -347,11 +352,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("web") << "A" << "https://example.com/p" << "https://example.com/p";
-        QTest::newRow("program") << "A" << "/usr/bin/xterm" << "";
-        QTest::newRow("file url") << "A" << "file:///etc/passwd" << "";
-        QTest::newRow("Helpmate") << "Helpmate" << "https://example.com/p" << "https://www.valdane.com/download/helpmate/";
-        QTest::newRow("HELPMATE") << "HELPMATE" << "https://example.com/p" << "https://example.com/p";
+        QTest::newRow("web") << "A"
+                             << "https://example.com/p"
+                             << "https://example.com/p";
+        QTest::newRow("program") << "A"
+                                 << "/usr/bin/xterm"
+                                 << "";
+        QTest::newRow("file url") << "A"
+                                  << "file:///etc/passwd"
+                                  << "";
+        QTest::newRow("Helpmate") << "Helpmate"
+                                  << "https://example.com/p"
+                                  << "https://www.valdane.com/download/helpmate/";
+        QTest::newRow("HELPMATE") << "HELPMATE"
+                                  << "https://example.com/p"
+                                  << "https://example.com/p";
     }
 
     void productLinkOpensOnlyWebPages()
@@ -378,7 +393,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.boxes()[0].text, QStringLiteral("NI Spy is not installed."));
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("NI Spy not found."));
         QCOMPARE(boxes.boxes()[0].icon, platform::MsgIcon::Information);
-        QVERIFY(!reg::keyExists(reg::HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy\\Options")));
+        QVERIFY(
+            !reg::keyExists(reg::HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy\\Options")));
         QVERIFY(m_starter.started.isEmpty());
     }
 
@@ -405,7 +421,8 @@ private Q_SLOTS:
         QFile exe(QDir(instDir).filePath(QStringLiteral("NISpy.exe")));
         QVERIFY(exe.open(QIODevice::WriteOnly));
         exe.close();
-        setRegText(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy"), QStringLiteral("InstDir"), instDir);
+        setRegText(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\National Instruments\\NI Spy"),
+                   QStringLiteral("InstDir"), instDir);
         VDStandard::setClock([] { return kFileTime; });
         testsupport::MessageBoxRecorder boxes;
         boxes.answer(yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
@@ -428,8 +445,10 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(RegAccess::RegReadValue(reg::HKEY_CURRENT_USER, options, QStringLiteral("Log Enabled")), QVariant(1));
-        QCOMPARE(RegAccess::RegReadValue(reg::HKEY_CURRENT_USER, options, QStringLiteral("Log File Name")), QVariant(log));
-        QCOMPARE(RegAccess::RegReadValue(reg::HKEY_CURRENT_USER, options, QStringLiteral("History Depth")), QVariant(99999));
+        QCOMPARE(RegAccess::RegReadValue(reg::HKEY_CURRENT_USER, options, QStringLiteral("Log File Name")),
+                 QVariant(log));
+        QCOMPARE(RegAccess::RegReadValue(reg::HKEY_CURRENT_USER, options, QStringLiteral("History Depth")),
+                 QVariant(99999));
         QCOMPARE(m_starter.started.size(), 1);
         QCOMPARE(m_starter.started[0].program, QDir(instDir).filePath(QStringLiteral("NISpy.exe")));
         QCOMPARE(m_starter.started[0].arguments, QStringList());
@@ -462,7 +481,8 @@ private Q_SLOTS:
         QFETCH(int, minor);
         QFETCH(int, revision);
         QFETCH(QString, expected);
-        const auto style = echobench ? VDStandard::AboutVersionStyle::Echobench : VDStandard::AboutVersionStyle::Panelcast;
+        const auto style =
+            echobench ? VDStandard::AboutVersionStyle::Echobench : VDStandard::AboutVersionStyle::Panelcast;
         QCOMPARE(VDStandard::GetAboutFormVersion(major, minor, revision, kFileTime, style), expected);
     }
 

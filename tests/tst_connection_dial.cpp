@@ -6,9 +6,12 @@
 #include "link/ConnectionMenu.h"
 #include "link/KVX3Variables.h"
 #include "link/MainForm.h"
+#include "link/TCPConnectionForm.h"
 #include "link/common/RS232Ops.h"
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"
+#include "platform/socketcontrol.h"
+#include "platform/timerlib.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/peerthread.h"
@@ -16,9 +19,6 @@
 #include "tests/support/scriptedmodem.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
-#include "link/TCPConnectionForm.h"
-#include "platform/socketcontrol.h"
-#include "platform/timerlib.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(t.modem.commandLines(), (QList<QByteArray>{"AT", "ATQ0", "ATDT5551234"}));
         QVERIFY(t.modem.receivedAt("ATQ0\r") - t.modem.receivedAt("AT\r") >= 6900);
         QVERIFY(debugLines.contains(QStringLiteral("...")));
-        QVERIFY(debugLines.indexOf(QStringLiteral("...")) < debugLines.indexOf(QStringLiteral("Sending initializing <CR> ...")));
+        QVERIFY(debugLines.indexOf(QStringLiteral("..."))
+                < debugLines.indexOf(QStringLiteral("Sending initializing <CR> ...")));
         // Result after the 1.5 s dial; then 1 s, 2 s, and the phone's 3.5 s.
         const qint64 dialled = t.modem.receivedAt("ATDT");
         const qint64 wakeUp = t.modem.receivedAt("\r", dialled);
@@ -134,12 +135,12 @@ private Q_SLOTS:
         const QList<QByteArray> gsm{"AT", "ATDT5551234"};
         QTest::newRow("two modems, slow") << int(KVXBasPanelState::MODEMCON) << QByteArray("CONNECT 12000")
                                           << "The speed of the connection was lower than 19200!" << analog;
-        QTest::newRow("two phones, busy") << int(KVXBasPanelState::GSMCON) << QByteArray("BUSY")
-                                          << "The line was busy!" << gsm;
-        QTest::newRow("modem to phone, no dial tone") << int(KVXBasPanelState::MODEMGSMCON)
-                                                      << QByteArray("NO DIALTONE") << "No Dialtone!" << analog;
-        QTest::newRow("phone to modem, no carrier") << int(KVXBasPanelState::GSMMODEMCON) << QByteArray("NO CARRIER")
-                                                    << "The carrier did not respond!" << gsm;
+        QTest::newRow("two phones, busy")
+            << int(KVXBasPanelState::GSMCON) << QByteArray("BUSY") << "The line was busy!" << gsm;
+        QTest::newRow("modem to phone, no dial tone")
+            << int(KVXBasPanelState::MODEMGSMCON) << QByteArray("NO DIALTONE") << "No Dialtone!" << analog;
+        QTest::newRow("phone to modem, no carrier")
+            << int(KVXBasPanelState::GSMMODEMCON) << QByteArray("NO CARRIER") << "The carrier did not respond!" << gsm;
     }
 
     void failedDials()

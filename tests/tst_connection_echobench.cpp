@@ -11,6 +11,7 @@
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 #include "link/common/RS232Ops.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/programfolder.h"
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"
@@ -25,7 +26,6 @@
 #include "tests/support/scriptedmodem.h"
 #include "tests/support/testenv.h"
 #include "tests/support/tracedatfixture.h"
-#include "platform/graph/CWGraph.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,9 +8,9 @@
 #include "link/KVX3Variables.h"
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
+#include "platform/formregistry.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
-#include "platform/formregistry.h"
 #include "platform/timerlib.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/fulllistener.h"
@@ -137,9 +137,9 @@ private Q_SLOTS:
         QVERIFY(!panel.Direct->isEnabled());
         QCOMPARE(panel.firstTraceReads(), tracesBefore + 1);
         QVERIFY(tcpConnectionForm().isHidden());
-        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"),
-                                      QStringLiteral("RemoteIP")),
-                 QStringLiteral(" 127.0.0.1 "));
+        QCOMPARE(
+            platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"), QStringLiteral("RemoteIP")),
+            QStringLiteral(" 127.0.0.1 "));
 
         // Cancel keeps the link and puts the instrument back in remote mode.
         inst.clearTranscript();
@@ -224,8 +224,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), expectedBoxes);
         const QList<QByteArray> lines = linesOf(inst);
         // A trace read follows only a connection, and never a power sensor.
-        QCOMPARE(panel.firstTraceReads(),
-                 tracesBefore + (connected && row != QLatin1String("power sensor") ? 1 : 0));
+        QCOMPARE(panel.firstTraceReads(), tracesBefore + (connected && row != QLatin1String("power sensor") ? 1 : 0));
         if (row == QLatin1String("detector -2")) {
             QCOMPARE(lines.mid(6, 8), words("GET TRACEDET set MEAS,1 GET TRACEDET GET MEAS"));
         } else if (row == QLatin1String("power sensor")) {
@@ -308,9 +307,9 @@ private Q_SLOTS:
         tcpConnectionForm().ConnectTCPButton_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please enter a valid TCP port!")});
         QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
-        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"),
-                                      QStringLiteral("RemotePort")),
-                 QString());
+        QCOMPARE(
+            platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("TCPCON"), QStringLiteral("RemotePort")),
+            QString());
     }
 
     void menuEntryShowsTheDialogNotTheWindow()
@@ -482,8 +481,9 @@ private Q_SLOTS:
             QVERIFY(!panel.isConnected);
         } else {
             QCOMPARE(linesOf(inst), words("cmd REMOTE"));
-            QCOMPARE(events, (QStringList{QStringLiteral("MainForm, socket %1").arg(platform::SocketControl::sckConnected),
-                                          QStringLiteral("WaterfallForm")}));
+            QCOMPARE(events,
+                     (QStringList{QStringLiteral("MainForm, socket %1").arg(platform::SocketControl::sckConnected),
+                                  QStringLiteral("WaterfallForm")}));
         }
     }
 };

@@ -82,11 +82,10 @@ private Q_SLOTS:
         const platform::MessageBoxRequest& box = boxes.boxes().first();
         QCOMPARE(box.title, QStringLiteral("No COM ports found!"));
         QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
-        QCOMPARE(box.text,
-                 QStringLiteral("No COM ports have been found on this system!\r\n"
-                                "There must be at least on COM port present in order to use Panelcast\r\n\r\n"
-                                "Note: Check the following entry in your registry for available COM ports: "
-                                "HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"));
+        QCOMPARE(box.text, QStringLiteral("No COM ports have been found on this system!\r\n"
+                                          "There must be at least on COM port present in order to use Panelcast\r\n\r\n"
+                                          "Note: Check the following entry in your registry for available COM ports: "
+                                          "HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"));
         QCOMPARE(w.COMList->count(), 0);
     }
 
@@ -99,12 +98,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         const QString tel = QStringLiteral("0,,5551234");
         const QString old = QStringLiteral("old");
-        QTest::newRow("beyond the list") << "5" << "3" << 0 << 3 << tel;
-        QTest::newRow("negative") << "-1" << "3" << 0 << 3 << tel;
-        QTest::newRow("no number") << "abc" << "3" << 0 << 3 << tel;
-        QTest::newRow("second port") << "1" << "3" << 1 << 3 << tel;
-        QTest::newRow("rate beyond 16 bits stops the load") << "1" << "70000" << 1 << 2 << old;
-        QTest::newRow("port beyond 16 bits stops the load") << "70000" << "3" << 0 << 2 << old;
+        QTest::newRow("beyond the list") << "5"
+                                         << "3" << 0 << 3 << tel;
+        QTest::newRow("negative") << "-1"
+                                  << "3" << 0 << 3 << tel;
+        QTest::newRow("no number") << "abc"
+                                   << "3" << 0 << 3 << tel;
+        QTest::newRow("second port") << "1"
+                                     << "3" << 1 << 3 << tel;
+        QTest::newRow("rate beyond 16 bits stops the load") << "1"
+                                                            << "70000" << 1 << 2 << old;
+        QTest::newRow("port beyond 16 bits stops the load") << "70000"
+                                                            << "3" << 0 << 2 << old;
     }
 
     void loadSettings()
@@ -144,9 +149,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, section);
-        const QStringList sections{QStringLiteral("DIRECTCON"), QStringLiteral("MODEMCON"), QStringLiteral("GSMCON"),
-                                   QStringLiteral("MODEMGSMCON"), QStringLiteral("GSMMODEMCON"),
-                                   QStringLiteral("TCPCON")};
+        const QStringList sections{QStringLiteral("DIRECTCON"),   QStringLiteral("MODEMCON"),
+                                   QStringLiteral("GSMCON"),      QStringLiteral("MODEMGSMCON"),
+                                   QStringLiteral("GSMMODEMCON"), QStringLiteral("TCPCON")};
         TwoPortWindow t{qint16(kind)};
         t.window->COMList->setCurrentIndex(1);
         t.window->BaudList->setCurrentIndex(2);
@@ -202,8 +207,7 @@ private Q_SLOTS:
         QTest::keyClick(w, Qt::Key_F1);
         QCOMPARE(layer.viewerCalls.size(), 1);
         QCOMPARE(layer.viewerCalls[0].data, qint32(1113));
-        QCOMPARE(layer.viewerCalls[0].data,
-                 tcpDialog ? HelpContextIds::TcpClient : HelpContextIds::ConnectionWindow);
+        QCOMPARE(layer.viewerCalls[0].data, tcpDialog ? HelpContextIds::TcpClient : HelpContextIds::ConnectionWindow);
         QCOMPARE(layer.viewerCalls[0].parent, &window);
     }
 };

@@ -32,10 +32,7 @@ bool showWithAxes(CWGraph& g)
     return true;
 }
 
-QPointF pixelOf(CWGraph& g, double x, double y)
-{
-    return QPointF(g.xAxis->coordToPixel(x), g.yAxis->coordToPixel(y));
-}
+QPointF pixelOf(CWGraph& g, double x, double y) { return QPointF(g.xAxis->coordToPixel(x), g.yAxis->coordToPixel(y)); }
 
 struct WmfText {
     QPoint baselineStart;
@@ -269,9 +266,10 @@ private Q_SLOTS:
         const QRect plotArea = g.axisRect()->rect();
         const QRectF box(caption->topLeft->pixelPosition(), caption->bottomRight->pixelPosition());
         const double lineY = g.yAxis->coordToPixel(-100);
-        QVERIFY2(plotArea.contains(box.toAlignedRect()), qPrintable(QStringLiteral("caption at %1,%2 %3x%4")
-                                                                          .arg(box.x()).arg(box.y())
-                                                                          .arg(box.width()).arg(box.height())));
+        QVERIFY2(
+            plotArea.contains(box.toAlignedRect()),
+            qPrintable(
+                QStringLiteral("caption at %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
         QVERIFY(box.top() <= lineY && lineY <= box.bottom());
 
         // On screen: the caption's colour inside its box, off the line's row.

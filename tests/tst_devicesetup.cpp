@@ -44,9 +44,9 @@ private Q_SLOTS:
         env.writeProgramFile(QStringLiteral("settings.ini"),
                              "[DEVICES]\r\nINIT1=Analog\r\nINIT2=GSM\r\nINIT4=Other\r\n");
         QCOMPARE(DeviceList::ReadCommunicationDevices(file), (QStringList{"Analog", "GSM"}));
-        const QList<QPair<QString, int>> limits = {
-            {"AT&W", 0}, {"ATQ1", 0}, {"AT&W0", 0}, {"AT&W1", 0}, {"AT+CGATT", 20000},
-            {"AT+CGATT=1", 15000}, {"at&w", 15000}};
+        const QList<QPair<QString, int>> limits = {{"AT&W", 0},    {"ATQ1", 0},         {"AT&W0", 0},
+                                                   {"AT&W1", 0},   {"AT+CGATT", 20000}, {"AT+CGATT=1", 15000},
+                                                   {"at&w", 15000}};
         for (const auto& l : limits) {
             QCOMPARE(DeviceList::IsNoReplyCommand(l.first), l.second == 0);
             if (l.second)
@@ -60,11 +60,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("com");
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QString>("box");
-        QTest::newRow("Modem A") << "Modem A" << "COM7" << QByteArray("AT&F\rATQ1\rAT+CGDCONT=1,\"IP\",\"apn\"\r")
+        QTest::newRow("Modem A") << "Modem A"
+                                 << "COM7" << QByteArray("AT&F\rATQ1\rAT+CGDCONT=1,\"IP\",\"apn\"\r")
                                  << "Device configured.";
-        QTest::newRow("NONE") << "NONE" << "COM7" << QByteArray() << "Device configured.";
-        QTest::newRow("missing port") << "Modem A" << "COM8" << QByteArray()
-                                      << "Could not connect to the specified port!";
+        QTest::newRow("NONE") << "NONE"
+                              << "COM7" << QByteArray() << "Device configured.";
+        QTest::newRow("missing port") << "Modem A"
+                                      << "COM8" << QByteArray() << "Could not connect to the specified port!";
     }
     void setUp()
     {
@@ -97,9 +99,8 @@ private Q_SLOTS:
         platform::StopWatch watch;
         form.SetCommunicationDevice(device);
         QCOMPARE(rec.texts(), QStringList{box});
-        QCOMPARE(rec.boxes().first().icon, box == QLatin1String("Device configured.")
-                                               ? platform::MsgIcon::Information
-                                               : platform::MsgIcon::Exclamation);
+        QCOMPARE(rec.boxes().first().icon, box == QLatin1String("Device configured.") ? platform::MsgIcon::Information
+                                                                                      : platform::MsgIcon::Exclamation);
         QVERIFY(closedAtBox);
         QVERIFY(hiddenAtBox || box != QLatin1String("Device configured."));
         QVERIFY(form.isHidden());

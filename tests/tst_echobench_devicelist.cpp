@@ -28,8 +28,7 @@ void TstEchobenchDeviceList::readsTheParentFoldersList_data()
                                  << QStringList{"GSM", "Analog"};
     QTest::newRow("name reading as 1 ends it")
         << QByteArray("[DEVICES]\r\nINIT1=GSM\r\nINIT2=1st modem\r\nINIT3=Analog\r\n") << QStringList{"GSM"};
-    QTest::newRow("LF line ends") << QByteArray("[DEVICES]\nINIT1=GSM\nINIT2=Analog\n")
-                                  << QStringList{"GSM", "Analog"};
+    QTest::newRow("LF line ends") << QByteArray("[DEVICES]\nINIT1=GSM\nINIT2=Analog\n") << QStringList{"GSM", "Analog"};
 }
 
 void TstEchobenchDeviceList::readsTheParentFoldersList()

@@ -37,9 +37,8 @@ void TstEchobenchDeviceSetup::acknowledgedCommandsConfigureTheDevice()
     b.start();
     QVERIFY(b.com.isValid());
     bool closedAndHiddenAtBox = false;
-    b.boxes.setOnBox([&](const platform::MessageBoxRequest&) {
-        closedAndHiddenAtBox = !b.port.PortOpen() && !b.form.isVisible();
-    });
+    b.boxes.setOnBox(
+        [&](const platform::MessageBoxRequest&) { closedAndHiddenAtBox = !b.port.PortOpen() && !b.form.isVisible(); });
     b.boxes.answer(platform::MsgAnswer::OK);
     b.run(QStringLiteral("GSM"));
 

@@ -48,8 +48,7 @@ void TstEchobenchDeviceSetupLimits::errorReplyWaitsOutTheLimitAndShowsTheCode()
     platform::StopWatch clock;
     b.run(QStringLiteral("GSM"));
     QVERIFY(clock.Elapsed() >= 15000);
-    QCOMPARE(b.boxes.texts(),
-             QStringList{QStringLiteral("No device found at this port!\r\nCODE:\r\n\r\nERROR\r\n")});
+    QCOMPARE(b.boxes.texts(), QStringList{QStringLiteral("No device found at this port!\r\nCODE:\r\n\r\nERROR\r\n")});
     QCOMPARE(b.boxes.boxes().first().icon, platform::MsgIcon::Critical);
     QCOMPARE(b.modem.received(), QByteArray("ATZ\rAT+CGDCONT=1,\"IP\",\"apn\"\r"));
     QVERIFY(!b.port.PortOpen());

@@ -7,8 +7,8 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
-#include "platform/runtime/VbRuntime.h"
 #include "link/common/WireContract.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/socketcontrol.h"
 #include "platform/waits.h"
 #include "tests/support/echobenchclient.h"
@@ -75,8 +75,8 @@ private Q_SLOTS:
             const char* keyword;
             const char* value;
         };
-        const Query queries[] = {{"TRACEDET", "3"}, {"MEAS", "1"},      {"FREQ", "92.6e6"}, {"SPAN", "10e6"},
-                                 {"UNIT", "0"},     {"REFLVL", "-50"},  {"RANGE", "1"},     {"DYNRANGE", "0"},
+        const Query queries[] = {{"TRACEDET", "3"},     {"MEAS", "1"},     {"FREQ", "92.6e6"}, {"SPAN", "10e6"},
+                                 {"UNIT", "0"},         {"REFLVL", "-50"}, {"RANGE", "1"},     {"DYNRANGE", "0"},
                                  {"SWPTIME", "100e-3"}, {"SWPCONT", "1"}};
         for (const Query& q : queries) {
             QString value;

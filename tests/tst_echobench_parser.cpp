@@ -21,9 +21,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("writtenBack");
         const QByteArray ok("0\r");
         // The acknowledge-only words as the instrument knows them.
-        const char* const ackWords[] = {"GET",    "SET",        "CMD",       "INIT",    "LOCAL",    "LVLADJUST",
-                                        "MARKNXTPK", "MARKPK",  "MARKMIN",   "MARKTOCENT", "MARKTOLVL", "PRESET",
-                                        "PWRTOREF", "RECALL",   "REMOTE",    "SAVE",    "WAIT",     "ZERO"};
+        const char* const ackWords[] = {"GET",       "SET",    "CMD",     "INIT",       "LOCAL",     "LVLADJUST",
+                                        "MARKNXTPK", "MARKPK", "MARKMIN", "MARKTOCENT", "MARKTOLVL", "PRESET",
+                                        "PWRTOREF",  "RECALL", "REMOTE",  "SAVE",       "WAIT",      "ZERO"};
         for (const char* w : ackWords) {
             const QByteArray word(w);
             QTest::newRow(QByteArray("ack " + word).constData()) << word + '\r' << ok << word + '\r';
@@ -79,8 +79,10 @@ private Q_SLOTS:
         QTest::newRow("pwr") << QByteArray("PWR\r") << none << QByteArray("PWR\r");
         QTest::newRow("empty chunk") << QByteArray() << none << QByteArray();
         // A byte above 0x7F: the baud-rate text, and the chunk untouched.
-        QTest::newRow("8-bit") << QByteArray("\rfreq\xB0\r") << Parser::BaudRateErrorText() << QByteArray("\rfreq\xB0\r");
-        QTest::newRow("8-bit valid cmd") << QByteArray("IDN?\x80\r") << Parser::BaudRateErrorText() << QByteArray("IDN?\x80\r");
+        QTest::newRow("8-bit") << QByteArray("\rfreq\xB0\r") << Parser::BaudRateErrorText()
+                               << QByteArray("\rfreq\xB0\r");
+        QTest::newRow("8-bit valid cmd") << QByteArray("IDN?\x80\r") << Parser::BaudRateErrorText()
+                                         << QByteArray("IDN?\x80\r");
     }
     void answers()
     {
@@ -161,22 +163,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("comment");
         const QString pad(27, QLatin1Char(' '));
-        QTest::newRow("dial") << "ATDT0815" << "    *** Dials the specified telephone number";
-        QTest::newRow("dial inside") << "X ATDT1" << "    *** Dials the specified telephone number";
-        QTest::newRow("dial lower") << "atdt0815" << "";
-        QTest::newRow("at") << "AT" << "    *** Default modem command";
-        QTest::newRow("ati6") << "ATI6" << "    *** Reads the modem information";
-        QTest::newRow("at&f") << "AT&F" << "    *** Resets the modem to its factory settings";
-        QTest::newRow("atx3") << "ATX3" << "    *** Diables the detection of the dial tone";
-        QTest::newRow("atq0") << "ATQ0" << "    *** Enables the result codes from the modem";
+        QTest::newRow("dial") << "ATDT0815"
+                              << "    *** Dials the specified telephone number";
+        QTest::newRow("dial inside") << "X ATDT1"
+                                     << "    *** Dials the specified telephone number";
+        QTest::newRow("dial lower") << "atdt0815"
+                                    << "";
+        QTest::newRow("at") << "AT"
+                            << "    *** Default modem command";
+        QTest::newRow("ati6") << "ATI6"
+                              << "    *** Reads the modem information";
+        QTest::newRow("at&f") << "AT&F"
+                              << "    *** Resets the modem to its factory settings";
+        QTest::newRow("atx3") << "ATX3"
+                              << "    *** Diables the detection of the dial tone";
+        QTest::newRow("atq0") << "ATQ0"
+                              << "    *** Enables the result codes from the modem";
         QTest::newRow("ats0=0") << "ATS0=0"
                                 << "    *** Sets the zero register of the modem to 0\r\n" + pad
                                        + "*** so that it will not answer incoming calls automatically";
-        QTest::newRow("ats0=1") << "ATS0=1"
-                                << "    *** Sets the zero register of the modem to 1\r\n" + pad
-                                       + "*** so that it answers incoming calls automatically after the first ring tone";
-        QTest::newRow("at with cr") << "AT\r" << "";
-        QTest::newRow("other") << "ATZ" << "";
+        QTest::newRow("ats0=1")
+            << "ATS0=1"
+            << "    *** Sets the zero register of the modem to 1\r\n" + pad
+                   + "*** so that it answers incoming calls automatically after the first ring tone";
+        QTest::newRow("at with cr") << "AT\r"
+                                    << "";
+        QTest::newRow("other") << "ATZ"
+                               << "";
     }
     void logTexts()
     {

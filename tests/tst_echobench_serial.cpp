@@ -35,9 +35,9 @@
 
 using echobench::EchobenchMain;
 using platform::MsgAnswer;
-using testsupport::ScriptedModem;
 using testsupport::connectTo;
 using testsupport::logText;
+using testsupport::ScriptedModem;
 
 namespace {
 
@@ -105,14 +105,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("baud");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("COM7") << "COM7" << "19200" << QStringList() << true;
-        QTest::newRow("number alone") << "7" << "19200" << QStringList() << true;
-        QTest::newRow("letters after COM") << "COMX" << "19200" << QStringList{"Please enter a valid COM port!"}
-                                           << false;
-        QTest::newRow("no rate") << "COM7" << "" << QStringList{"Please enter a valid baud rate!"} << false;
-        QTest::newRow("missing device")
-            << "COM9" << "19200"
-            << QStringList{"Port already opened!", "Could not connect to the specified port!"} << false;
+        QTest::newRow("COM7") << "COM7"
+                              << "19200" << QStringList() << true;
+        QTest::newRow("number alone") << "7"
+                                      << "19200" << QStringList() << true;
+        QTest::newRow("letters after COM") << "COMX"
+                                           << "19200" << QStringList{"Please enter a valid COM port!"} << false;
+        QTest::newRow("no rate") << "COM7"
+                                 << "" << QStringList{"Please enter a valid baud rate!"} << false;
+        QTest::newRow("missing device") << "COM9"
+                                        << "19200"
+                                        << QStringList{"Port already opened!",
+                                                       "Could not connect to the specified port!"}
+                                        << false;
     }
 
     void connectChecksThePortAndRate()
@@ -157,7 +162,9 @@ private Q_SLOTS:
         const QByteArray identity = "0\r" + echobench::Parser::IdentityLine();
         QTest::newRow("IDN?") << QByteArray("IDN?\r") << identity << QStringList{"Received: ", "Sent:"}
                               << QStringList();
-        QTest::newRow("8-bit") << QByteArray("\x80" "FREQ\r") << QByteArray("7\r")
+        QTest::newRow("8-bit") << QByteArray("\x80"
+                                             "FREQ\r")
+                               << QByteArray("7\r")
                                << QStringList{"Wrong baud rate for the connection", "POSSIBLE SOLUTION:"}
                                << QStringList{"Sent:"};
         QTest::newRow("RING") << QByteArray("\r\nRING\r\n") << QByteArray() << QStringList{"Received: "}
@@ -228,8 +235,8 @@ private Q_SLOTS:
         testsupport::FakeInstrument instrument;
         ScriptedModem modem(instrument);
         // Echobench's rule set on the modem.
-        modem.addRule({"ATI6", false, true, 0, {}, std::nullopt,
-                       {{0, "Hayes test modem 56k"}, {300, "\r\n\r\nOK\r\n"}}});
+        modem.addRule(
+            {"ATI6", false, true, 0, {}, std::nullopt, {{0, "Hayes test modem 56k"}, {300, "\r\n\r\nOK\r\n"}}});
         modem.addRule({"ATQ1", false, true, 0, {}, std::nullopt});
         modem.addRule({"ATDT", true, true, 0, "CONNECT 19200", std::nullopt});
         for (const char* ok : {"AT", "ATQ0", "AT&F", "ATX3", "ATS0=0", "ATS0=1"})

@@ -22,9 +22,9 @@
 
 using echobench::EchobenchMain;
 using platform::MsgAnswer;
-using testsupport::ScriptedModem;
 using testsupport::connectTo;
 using testsupport::logText;
+using testsupport::ScriptedModem;
 
 namespace {
 
@@ -94,7 +94,8 @@ private Q_SLOTS:
         EchobenchMain w;
 
         connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), true);
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Do you want to try reset the modem to its factory settings?")});
+        QCOMPARE(rec.texts(),
+                 QStringList{QStringLiteral("Do you want to try reset the modem to its factory settings?")});
         QCOMPARE(rec.boxes().first().title, QStringLiteral("No modem found!"));
         QCOMPARE(rec.boxes().first().buttons, platform::MsgButtons::OKCancel);
         QCOMPARE(modem.received(), QByteArray("ATQ0\rAT&F\r"));
@@ -184,8 +185,8 @@ private Q_SLOTS:
         bench.start();
         EchobenchMain& w = bench.w;
 
-        const qint64 took = bench.runExitingDuring(
-            [&w] { connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), true); });
+        const qint64 took =
+            bench.runExitingDuring([&w] { connectTo(w, QStringLiteral("COM7"), QStringLiteral("19200"), true); });
 
         QCOMPARE(bench.exits, QList<int>{0});
         QVERIFY2(took < kLateAnswerMs, qPrintable(QString::number(took)));

@@ -270,11 +270,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withAdapter");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        const QStringList names = {"hostName", "netBiosScopeId", "adapterDescription", "physicalAddress",
-                                   "ipAdress", "subnetMask", "defaultGateWay", "dhcpServer", "primaryWinsServer",
-                                   "secondaryWinsServer", "subnetmask", "foo"};
-        const QStringList values = {"bench-pc", "", "eth0", "0-50-56-C0-0-8", "192.168.1.20", "255.255.255.0",
-                                    "192.168.1.1", "", "", "", "", ""};
+        const QStringList names = {"hostName",          "netBiosScopeId",      "adapterDescription", "physicalAddress",
+                                   "ipAdress",          "subnetMask",          "defaultGateWay",     "dhcpServer",
+                                   "primaryWinsServer", "secondaryWinsServer", "subnetmask",         "foo"};
+        const QStringList values = {
+            "bench-pc", "", "eth0", "0-50-56-C0-0-8", "192.168.1.20", "255.255.255.0", "192.168.1.1", "", "",
+            "",         "", ""};
         for (int i = 0; i < names.size(); ++i) {
             QTest::newRow(qPrintable(names[i])) << true << names[i] << values[i];
             QTest::newRow(qPrintable("no adapter " + names[i])) << false << names[i] << QStringLiteral("232");
@@ -370,8 +371,7 @@ private Q_SLOTS:
     void serverNameBytes()
     {
         QCOMPARE(echobench::modNetwork::ServerNameToBytes(QString()), QByteArray(2, '\0'));
-        QCOMPARE(echobench::modNetwork::ServerNameToBytes(QStringLiteral("PC")),
-                 QByteArray("\\\0\\\0P\0C\0\0\0", 10));
+        QCOMPARE(echobench::modNetwork::ServerNameToBytes(QStringLiteral("PC")), QByteArray("\\\0\\\0P\0C\0\0\0", 10));
         QCOMPARE(echobench::modNetwork::ServerNameToBytes(QStringLiteral("\\\\PC")),
                  QByteArray("\\\0\\\0P\0C\0\0\0", 10));
         QCOMPARE(echobench::modNetwork::PtrToStringW(nullptr), QString());

@@ -4,8 +4,8 @@
 #include "echobench/EchobenchMain.h"
 #include "echobench/FileOps.h"
 #include "echobench/Form1.h"
-#include "echobench/TCPConnectionForm.h"
 #include "echobench/Parser.h"
+#include "echobench/TCPConnectionForm.h"
 #include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
 #include "services/HelpContextIds.h"
@@ -82,8 +82,8 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Echobench v1.1.0"));
         QVERIFY(shown(w.dialFrame) && shown(w.cmdCom) && shown(w.cmdTCP));
         QCOMPARE(w.dialFrame->title(), QStringLiteral("Connection type"));
-        const QList<QWidget*> hiddenAtStart{w.DisconnectButton, w.cmdSend, w.ConnectedPic, w.frmLocalNet,
-                                            w.frmRemoteNet, w.txtNumber, w.aaFrame};
+        const QList<QWidget*> hiddenAtStart{w.DisconnectButton, w.cmdSend,   w.ConnectedPic, w.frmLocalNet,
+                                            w.frmRemoteNet,     w.txtNumber, w.aaFrame};
         for (QWidget* hidden : hiddenAtStart)
             QVERIFY(!shown(hidden));
         QVERIFY(w.ConnectionComm->isEnabled() && w.ConnectionTCPIP->isEnabled() && w.UtilitySetDevice->isEnabled());
@@ -91,10 +91,10 @@ private Q_SLOTS:
         QVERIFY(w.HelpAbout->isEnabled());
         QVERIFY(!w.isConnected);
         const std::pair<QWidget*, const char*> toolTips[] = {
-            {w.cmdCom, "Connection to a com port"},      {w.cmdTCP, "TCP/IP Connection"},
-            {w.cmdDial, "Dial a telephone number"},      {w.cmdResetM, "Reset modem"},
-            {w.cmdStandBy, "Set the modem to auto answer"}, {w.txtSend, "Data to send"},
-            {w.cmdSend, "Send data to the remote host"}, {w.txtReceive, "Received Data"},
+            {w.cmdCom, "Connection to a com port"},          {w.cmdTCP, "TCP/IP Connection"},
+            {w.cmdDial, "Dial a telephone number"},          {w.cmdResetM, "Reset modem"},
+            {w.cmdStandBy, "Set the modem to auto answer"},  {w.txtSend, "Data to send"},
+            {w.cmdSend, "Send data to the remote host"},     {w.txtReceive, "Received Data"},
             {w.cmdSaveLog, "Save the log data into a file"}, {w.cmdClear, "Clear the log area"},
         };
         for (const auto& [control, tip] : toolTips)
@@ -147,10 +147,12 @@ private Q_SLOTS:
         QTest::newRow("query with marker")
             << QList<Entry>{{"IDN?-CR-", false, 0, true}}
             << QList<TextRun>{{"IDN?", false, false, kBlack}, {cr, false, true, kBlack}, nl};
-        QTest::newRow("two markers")
-            << QList<Entry>{{"0-CR-1-CR-", false, 0, true}}
-            << QList<TextRun>{{"0", false, false, kBlack}, {cr, false, true, kBlack}, {"1", false, false, kBlack},
-                              {cr, false, true, kBlack}, nl};
+        QTest::newRow("two markers") << QList<Entry>{{"0-CR-1-CR-", false, 0, true}}
+                                     << QList<TextRun>{{"0", false, false, kBlack},
+                                                       {cr, false, true, kBlack},
+                                                       {"1", false, false, kBlack},
+                                                       {cr, false, true, kBlack},
+                                                       nl};
         QTest::newRow("one bold red character")
             << QList<Entry>{{"a", false, 0, false}, {"b", true, 255, false}, {"c", false, 0, false}}
             << QList<TextRun>{{"a", false, false, kBlack}, {"b", true, false, kRed}, {"c", false, false, kBlack}};
@@ -163,15 +165,18 @@ private Q_SLOTS:
                               {"b", false, false, kGreen}, {cr, false, true, kGreen}, nl};
         QTest::newRow("marker inside a longer entry")
             << QList<Entry>{{"Received: -CR- ", false, 0, false}, {"", false, 0, true}, {"z", false, 0, false}}
-            << QList<TextRun>{{"Received: ", false, false, kBlack}, {cr, false, true, kBlack},
-                              {" ", false, false, kBlack}, nl, {"z", false, false, kBlack}};
+            << QList<TextRun>{{"Received: ", false, false, kBlack},
+                              {cr, false, true, kBlack},
+                              {" ", false, false, kBlack},
+                              nl,
+                              {"z", false, false, kBlack}};
         QTest::newRow("empty text adds one line break")
             << QList<Entry>{{"a", false, 0, false}, {"", true, 255, false}, {"", true, 255, true}}
             << QList<TextRun>{{"a", false, false, kBlack}, nl, nl};
         QTest::newRow("crlf inside an entry")
             << QList<Entry>{{"AT\r\n   *** x-CR-", false, 255, true}}
-            << QList<TextRun>{{"AT", false, false, kRed}, nl, {"   *** x", false, false, kRed},
-                              {cr, false, true, kRed}, nl};
+            << QList<TextRun>{
+                   {"AT", false, false, kRed}, nl, {"   *** x", false, false, kRed}, {cr, false, true, kRed}, nl};
     }
     void logFormatting()
     {
@@ -206,8 +211,7 @@ private Q_SLOTS:
             QCOMPARE(script.requests.size(), 1);
             QVERIFY(script.requests[0].save);
             QCOMPARE(script.requests[0].selectedFilter, QStringLiteral("log Files (*.rtf)"));
-            QCOMPARE(script.requests[0].filter,
-                     QStringLiteral("All Files (*);;Text Files(*.txt);;log Files (*.rtf)"));
+            QCOMPARE(script.requests[0].filter, QStringLiteral("All Files (*);;Text Files(*.txt);;log Files (*.rtf)"));
         }
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -3,32 +3,32 @@
 #include "automation/ScriptEditor.h"
 #include "automation/SpecialMeasForm.h"
 #include "automation/TimeForm.h"
-#include "platform/graph/CWGraph.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"
 #include "frontpanel/WaterfallForm.h"
+#include "link/KVXBas.h"
+#include "link/ServerForm.h"
 #include "platform/backcolor.h"
+#include "platform/forminstance.h"
 #include "platform/formregistry.h"
 #include "platform/formsdate.h"
+#include "platform/graph/CWGraph.h"
 #include "platform/lockablecombobox.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/settingsstore.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "services/DebugIf.h"
 #include "services/HelpContextIds.h"
-#include "link/KVXBas.h"
-#include "link/ServerForm.h"
-#include "platform/forminstance.h"
-#include "platform/settingsstore.h"
-#include "tests/support/peerthread.h"
-#include "tests/support/ptypair.h"
-#include "tests/support/relayclient.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/peerthread.h"
+#include "tests/support/ptypair.h"
 #include "tests/support/recordinghelplayer.h"
+#include "tests/support/relayclient.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
@@ -160,15 +160,27 @@ private Q_SLOTS:
         row("GetOption", "Get", true);
         row("SetOption", "Set", true);
         row("cmdSpecial", "Special Measurements...", false, false);
-        for (const char* n : {"FrequencyButton", "SpanButton", "AmplitudeButton", "BWButton", "SweepButton",
-                              "TraceButton", "MeasButton", "MarkerButton", "TrackButton", "AnalyzerButton",
-                              "PwrButton", "ChnPwrButton", "OccBWButton", "TDMAButton", "DistFaultButton",
-                              "AnalyzerCheck", "TrackingGenCheck", "PowerSensorCheck", "ChannelPowerCheck",
-                              "OccBWCheck", "TDMAPowerCheck", "DistFaultCheck", "ResetButton", "MarkPkButton",
-                              "NextPeakButton", "MinPeakButton", "MarkToCentButton", "MarkToRefButton",
-                              "MarkerLabel", "DeltaLabel", "PlaySingleButton", "PlayContinuousButton",
-                              "CWGraph1", "cmd3D", "LocalButton", "Command1", "TimeLabel",
-                              "ManualCommandFrame", "SendButton", "ManualCommandTextAnsw", "DebugTextBox"})
+        for (const char* n : {"FrequencyButton",   "SpanButton",
+                              "AmplitudeButton",   "BWButton",
+                              "SweepButton",       "TraceButton",
+                              "MeasButton",        "MarkerButton",
+                              "TrackButton",       "AnalyzerButton",
+                              "PwrButton",         "ChnPwrButton",
+                              "OccBWButton",       "TDMAButton",
+                              "DistFaultButton",   "AnalyzerCheck",
+                              "TrackingGenCheck",  "PowerSensorCheck",
+                              "ChannelPowerCheck", "OccBWCheck",
+                              "TDMAPowerCheck",    "DistFaultCheck",
+                              "ResetButton",       "MarkPkButton",
+                              "NextPeakButton",    "MinPeakButton",
+                              "MarkToCentButton",  "MarkToRefButton",
+                              "MarkerLabel",       "DeltaLabel",
+                              "PlaySingleButton",  "PlayContinuousButton",
+                              "CWGraph1",          "cmd3D",
+                              "LocalButton",       "Command1",
+                              "TimeLabel",         "ManualCommandFrame",
+                              "SendButton",        "ManualCommandTextAnsw",
+                              "DebugTextBox"})
             QTest::newRow(n) << QString::fromLatin1(n) << QStringLiteral("*") << false << true;
     }
     void controlsExistWithCaptionsAndStartStates()
@@ -237,8 +249,8 @@ private Q_SLOTS:
         testsupport::FakeInstrument inst;
         testsupport::PtyPeer peer(com.pty(), inst);
         const quint16 port = testsupport::freeTcpPort();
-        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
-                              QStringLiteral("LocalTCPPort"), QString::number(port));
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"), QStringLiteral("LocalTCPPort"),
+                              QString::number(port));
         testsupport::MessageBoxRecorder rec;
         for (int i = 0; i < messages; ++i)
             rec.answer(MsgAnswer::Yes);
@@ -563,8 +575,8 @@ private Q_SLOTS:
         platform::unregisterForm(QStringLiteral("MainForm"));
         // The exchange took its answer, then the shutdown ran from the top
         // level: the disconnect first, then the unload handlers.
-        QCOMPARE(events, QStringList({QStringLiteral("toggle returned"),
-                                      QStringLiteral("unload, caption R, disconnects 1")}));
+        QCOMPARE(events,
+                 QStringList({QStringLiteral("toggle returned"), QStringLiteral("unload, caption R, disconnects 1")}));
         QCOMPARE(m_endCodes, QList<int>({0}));
         QCOMPARE(rec.boxes().size(), 1);
         QCOMPARE(inst.lines(), (QList<QByteArray>{"cmd", "LOCAL"}));
@@ -668,9 +680,9 @@ private Q_SLOTS:
     void echobenchStartsAsSeparateProcess()
     {
         const QString marker = m_env->root() + QStringLiteral("/echobench-started");
-        const QString script = m_env->writeProgramFile(
-            QStringLiteral("Echobench/echobench"),
-            QByteArray("#!/bin/sh\npwd > '") + marker.toLocal8Bit() + QByteArray("'\n"));
+        const QString script =
+            m_env->writeProgramFile(QStringLiteral("Echobench/echobench"),
+                                    QByteArray("#!/bin/sh\npwd > '") + marker.toLocal8Bit() + QByteArray("'\n"));
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ControllerForm& f = startPanel({});
         testsupport::MessageBoxRecorder rec;
@@ -769,7 +781,8 @@ private Q_SLOTS:
         CWGraph& g = *f.CWGraph1;
         const QImage shot = g.grab().toImage();
         const double ratio = shot.devicePixelRatio();
-        const int peakX = int(g.graph(0)->keyAxis()->coordToPixel(f.TraceStart + 150 * (f.TraceStop - f.TraceStart) / 300) * ratio);
+        const int peakX =
+            int(g.graph(0)->keyAxis()->coordToPixel(f.TraceStart + 150 * (f.TraceStop - f.TraceStart) / 300) * ratio);
         const int peakY = int(g.graph(0)->valueAxis()->coordToPixel(f.TraceValues[150]) * ratio);
         const QRect plot(g.axisRect()->rect().topLeft() * ratio, g.axisRect()->rect().size() * ratio);
         QVERIFY(plot.contains(peakX, peakY));

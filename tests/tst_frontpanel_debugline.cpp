@@ -52,8 +52,7 @@ private Q_SLOTS:
 
         // The next line replaces the long one.
         KVXBas::ShowDebugText(QStringLiteral("Successful"));
-        QVERIFY(platform::waitUntil([&] { return DisplayLines::plainText(doc) == QLatin1String("Successful"); },
-                                    3000));
+        QVERIFY(platform::waitUntil([&] { return DisplayLines::plainText(doc) == QLatin1String("Successful"); }, 3000));
         QCOMPARE(doc.blockCount(), 1);
         f.hide();
     }

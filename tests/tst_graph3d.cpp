@@ -10,10 +10,7 @@
 #include <QWheelEvent>
 
 namespace {
-QList<double> filled(qsizetype n, double v)
-{
-    return QList<double>(n, v);
-}
+QList<double> filled(qsizetype n, double v) { return QList<double>(n, v); }
 
 QMouseEvent mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                   Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -22,8 +19,8 @@ QMouseEvent mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::Mou
 }
 
 // Three steps of (10, stepY) pixels with the button held.
-void drag(Graph3DInputHandler* h, Qt::KeyboardModifiers mods = Qt::NoModifier,
-          Qt::MouseButton button = Qt::LeftButton, int stepY = 5)
+void drag(Graph3DInputHandler* h, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton,
+          int stepY = 5)
 {
     auto press = mouse(QEvent::MouseButtonPress, {100, 100}, button, button, mods);
     h->mousePressEvent(&press, {100, 100});

@@ -1,16 +1,16 @@
 // The waterfall window's 3-D graph drawn under a real display: a full
 // history in both plot styles, projection and camera changes. Saves a
 // picture of the graph to the build folder for people to look at.
+#include "frontpanel/ControllerForm.h"
+#include "frontpanel/Graph3dOps.h"
+#include "frontpanel/WaterfallForm.h"
+#include "link/KVX3Variables.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/graph/Graph3DRenderer.h"
-#include "frontpanel/WaterfallForm.h"
+#include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "tests/support/recordinghelplayer.h"
 #include "tests/support/testenv.h"
-#include "frontpanel/ControllerForm.h"
-#include "frontpanel/Graph3dOps.h"
-#include "link/KVX3Variables.h"
-#include "platform/waits.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,8 +31,8 @@ private Q_SLOTS:
     void drawsAHundredTracesInBothStyles()
     {
         // A failing shader, context or draw call is reported as a warning.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("GL|shader|context"),
-                                                QRegularExpression::CaseInsensitiveOption));
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("GL|shader|context"), QRegularExpression::CaseInsensitiveOption));
         WaterfallForm& w = waterfallForm();
         CWGraph3D* g = w.Graph3D;
         QVERIFY(!g->hasRenderer());
@@ -130,8 +130,8 @@ private Q_SLOTS:
 
     void liveHistoryInBothViews()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("GL|shader|context"),
-                                                QRegularExpression::CaseInsensitiveOption));
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("GL|shader|context"), QRegularExpression::CaseInsensitiveOption));
         // 150 traces through the front panel's drawing, the window shown.
         ControllerForm& p = controllerForm();
         p.resetState();

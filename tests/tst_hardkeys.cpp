@@ -33,10 +33,10 @@ QStringList queries(const FakeInstrument& inst)
 void answerEverything(FakeInstrument& inst)
 {
     const QList<std::pair<QByteArray, QByteArray>> values{
-        {"REFLVLOFFS", "2.5"}, {"RFINPUT", "1"},  {"TRIGSRC", "0"},    {"TRACEMODE", "2"}, {"MARKMODE", "1"},
-        {"MARK1ON", "0"},      {"DELTA1ON", "0"}, {"CHPWRSTD", "2"},   {"CHPWR", "-23.4"}, {"CHPWRUNIT", "1"},
-        {"CHPWRBW", "1.23e6"}, {"OBWSTD", "1"},   {"OBW", "4.5e6"},    {"OBWCHBW", "5e6"}, {"TDMASTD", "1"},
-        {"MEASTIME", "0.02"},  {"TDMAPWR", "-3"}, {"DTFMODE", "0"},    {"CABLELEN", "12"}};
+        {"REFLVLOFFS", "2.5"}, {"RFINPUT", "1"},  {"TRIGSRC", "0"},  {"TRACEMODE", "2"}, {"MARKMODE", "1"},
+        {"MARK1ON", "0"},      {"DELTA1ON", "0"}, {"CHPWRSTD", "2"}, {"CHPWR", "-23.4"}, {"CHPWRUNIT", "1"},
+        {"CHPWRBW", "1.23e6"}, {"OBWSTD", "1"},   {"OBW", "4.5e6"},  {"OBWCHBW", "5e6"}, {"TDMASTD", "1"},
+        {"MEASTIME", "0.02"},  {"TDMAPWR", "-3"}, {"DTFMODE", "0"},  {"CABLELEN", "12"}};
     for (const auto& [k, v] : values)
         inst.setValue(k, v);
 }
@@ -71,20 +71,34 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("firstQueries");
-        QTest::newRow("FREQ") << "FREQ" << "FREQOFFS";
-        QTest::newRow("SPAN") << "SPAN" << "";
-        QTest::newRow("AMPT") << "AMPT" << "REFLVLOFFS RFINPUT";
-        QTest::newRow("BW") << "BW" << "RBW VBW";
-        QTest::newRow("SWEEP") << "SWEEP" << "SWPCONT TRIGSRC";
-        QTest::newRow("TRACE") << "TRACE" << "TRACEMODE";
-        QTest::newRow("MARKER") << "MARKER" << "MARKMODE MARK1ON";
-        QTest::newRow("MEAS") << "MEAS" << "MEAS";
-        QTest::newRow("CHANNELPOWER") << "CHANNELPOWER" << "CHPWRSTD CHPWR CHPWRUNIT CHPWRBW";
-        QTest::newRow("OCCBANDWIDTH") << "OCCBANDWIDTH" << "OBWSTD OBW OBWCHBW";
-        QTest::newRow("TDMAPOWER") << "TDMAPOWER" << "TDMASTD MEASTIME TDMAPWR";
-        QTest::newRow("DTF") << "DTF" << "DTFMODE CABLELEN";
-        QTest::newRow("TRACKINGGEN") << "TRACKINGGEN" << "";
-        QTest::newRow("POWER") << "POWER" << "";
+        QTest::newRow("FREQ") << "FREQ"
+                              << "FREQOFFS";
+        QTest::newRow("SPAN") << "SPAN"
+                              << "";
+        QTest::newRow("AMPT") << "AMPT"
+                              << "REFLVLOFFS RFINPUT";
+        QTest::newRow("BW") << "BW"
+                            << "RBW VBW";
+        QTest::newRow("SWEEP") << "SWEEP"
+                               << "SWPCONT TRIGSRC";
+        QTest::newRow("TRACE") << "TRACE"
+                               << "TRACEMODE";
+        QTest::newRow("MARKER") << "MARKER"
+                                << "MARKMODE MARK1ON";
+        QTest::newRow("MEAS") << "MEAS"
+                              << "MEAS";
+        QTest::newRow("CHANNELPOWER") << "CHANNELPOWER"
+                                      << "CHPWRSTD CHPWR CHPWRUNIT CHPWRBW";
+        QTest::newRow("OCCBANDWIDTH") << "OCCBANDWIDTH"
+                                      << "OBWSTD OBW OBWCHBW";
+        QTest::newRow("TDMAPOWER") << "TDMAPOWER"
+                                   << "TDMASTD MEASTIME TDMAPWR";
+        QTest::newRow("DTF") << "DTF"
+                             << "DTFMODE CABLELEN";
+        QTest::newRow("TRACKINGGEN") << "TRACKINGGEN"
+                                     << "";
+        QTest::newRow("POWER") << "POWER"
+                               << "";
     }
 
     void firstFillAsksOnce()

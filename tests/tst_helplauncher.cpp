@@ -206,8 +206,8 @@ private Q_SLOTS:
 
         qint32 command = 15;
         QVERIFY(!help.RH_ShowHelp(nullptr, QStringLiteral("p.chm>wnd"), command, 2111));
-        QCOMPARE(layer.log, QStringList({QStringLiteral("html p.chm>wnd 15 2111"),
-                                         QStringLiteral("html b.chm>wnd 15 2111")}));
+        QCOMPARE(layer.log,
+                 QStringList({QStringLiteral("html p.chm>wnd 15 2111"), QStringLiteral("html b.chm>wnd 15 2111")}));
 
         // The failed primary is not tried again by the same launcher.
         layer.log.clear();
@@ -216,8 +216,8 @@ private Q_SLOTS:
 
         layer.log.clear();
         QVERIFY(help.RH_ShowHelp(nullptr, QStringLiteral("q.chm"), command, 2111));
-        QCOMPARE(layer.log, QStringList({QStringLiteral("html q.chm 15 2111"),
-                                         QStringLiteral("winhelp q.hlp 1 2111")}));
+        QCOMPARE(layer.log,
+                 QStringList({QStringLiteral("html q.chm 15 2111"), QStringLiteral("winhelp q.hlp 1 2111")}));
         QCOMPARE(command, 1);
 
         layer.log.clear();
@@ -257,8 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("target");  // empty: nothing opened
-        QTest::newRow("server context window") << "http://h/x.asp>main" << 15 << 4111
-                                               << "http://h/x.asp?ctxid=4111>main";
+        QTest::newRow("server context window")
+            << "http://h/x.asp>main" << 15 << 4111 << "http://h/x.asp?ctxid=4111>main";
         QTest::newRow("server toc query") << "http://h/x.asp?a=1" << 1 << 4111 << "http://h/x.asp?a=1&ctxid=0";
         QTest::newRow("server topic") << "http://h/x.asp" << 0 << 9 << "http://h/x.asp?ctxid=0";
         QTest::newRow("server index") << "http://h/x.asp" << 2 << 9 << "http://h/x.asp?ctxid=0";
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QTest::newRow("server context query") << "http://h/x.asp?a=1" << 15 << 7 << "http://h/x.asp?a=1&ctxid=7";
         QTest::newRow("server other") << "http://h/x.asp" << 7 << 9 << "";
         QTest::newRow("https server") << "https://h/x" << 15 << 3 << "https://h/x?ctxid=3";
-        QTest::newRow("local context window") << "/srv/help/i.htm>main" << 15 << 5
-                                              << "file:///srv/help/i.htm#<id=5>>wnd=main";
+        QTest::newRow("local context window")
+            << "/srv/help/i.htm>main" << 15 << 5 << "file:///srv/help/i.htm#<id=5>>wnd=main";
         QTest::newRow("local topic") << "/srv/help/i.htm" << 0 << 5 << "file:///srv/help/i.htm#<id=0";
         QTest::newRow("local index") << "/srv/help/i.html" << 2 << 5 << "file:///srv/help/i.html#<cmd=idx";
         QTest::newRow("local search") << "/srv/help/i.htm" << 3 << 5 << "file:///srv/help/i.htm#<cmd=fts";
@@ -392,20 +392,16 @@ private Q_SLOTS:
         }
         const QString page = QDir(tmp.path()).filePath(QStringLiteral("robohelp_csh.htm"));
         QCOMPARE(layer.log,
-                 QStringList({QStringLiteral("online"), QStringLiteral("check http://h/x.asp>main"),
-                              QStringLiteral("browser"),
-                              QStringLiteral("navigate http://h/x.asp?ctxid=4111>main&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("top"),
-                              QStringLiteral("navigate https://h/x.asp?a=1&ctxid=4111&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("top"), QStringLiteral("navigate ") + page, QStringLiteral("top"),
-                              QStringLiteral("navigate https://h/y?ctxid=1&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("browser"),
-                              QStringLiteral("navigate https://h/y?ctxid=1&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("top"),
-                              QStringLiteral("navigate https://h/z?ctxid=1&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("browser"),
-                              QStringLiteral("navigate https://h/z?ctxid=1&cmd=newwnd&rtype=iefrm"),
-                              QStringLiteral("quit")}));
+                 QStringList(
+                     {QStringLiteral("online"), QStringLiteral("check http://h/x.asp>main"), QStringLiteral("browser"),
+                      QStringLiteral("navigate http://h/x.asp?ctxid=4111>main&cmd=newwnd&rtype=iefrm"),
+                      QStringLiteral("top"),
+                      QStringLiteral("navigate https://h/x.asp?a=1&ctxid=4111&cmd=newwnd&rtype=iefrm"),
+                      QStringLiteral("top"), QStringLiteral("navigate ") + page, QStringLiteral("top"),
+                      QStringLiteral("navigate https://h/y?ctxid=1&cmd=newwnd&rtype=iefrm"), QStringLiteral("browser"),
+                      QStringLiteral("navigate https://h/y?ctxid=1&cmd=newwnd&rtype=iefrm"), QStringLiteral("top"),
+                      QStringLiteral("navigate https://h/z?ctxid=1&cmd=newwnd&rtype=iefrm"), QStringLiteral("browser"),
+                      QStringLiteral("navigate https://h/z?ctxid=1&cmd=newwnd&rtype=iefrm"), QStringLiteral("quit")}));
         QCOMPARE(pageTarget(page), QStringLiteral("file:///d/i.htm#<id=5"));
     }
 
@@ -418,7 +414,7 @@ private Q_SLOTS:
         QSet<qint32> ids;
         for (const HelpContextIds::Row& row : HelpContextIds::Table()) {
             const QString file = row.program == HelpContextIds::Program::Panelcast ? HelpFile::PanelcastHelpFile()
-                                                                                    : HelpFile::EchobenchHelpFile();
+                                                                                   : HelpFile::EchobenchHelpFile();
             QWidget* owner = row.hasOwner ? &w : nullptr;
             layer.viewerCalls.clear();
             RoboHelp_CSH help;
@@ -464,8 +460,9 @@ private Q_SLOTS:
         QLineEdit other;
         HelpKeyFilter filter([&] { ++calls; });
         filter.watch(&watched);
-        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                           Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, mods);
             QCoreApplication::sendEvent(&watched, &press);
         }

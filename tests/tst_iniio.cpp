@@ -80,61 +80,74 @@ private Q_SLOTS:
         const auto t = [](const char* s) { return TaggedValue(QString::fromUtf8(s)); };
         const QByteArray dev = kDevices;
 
-        QTest::newRow("no file") << "en_US" << QByteArray() << "DEVICES" << "INIT1" << none << none << t(" 1");
-        QTest::newRow("no section") << "en_US" << dev << "Nope" << "INIT1" << none << none << t(" 1");
-        QTest::newRow("no key") << "en_US" << dev << "DEVICES" << "INIT9" << none << none << t(" 1");
-        QTest::newRow("default 2.8 as text") << "en_US" << dev << "DEVICES" << "INIT9" << TaggedValue(2.8) << none
-                                             << t(" 2.8");
-        QTest::newRow("default 2.8 de_DE") << "de_DE" << dev << "DEVICES" << "INIT9" << TaggedValue(2.8) << none
-                                           << t(" 2.8");
-        QTest::newRow("default 2.8 double sample")
-            << "de_DE" << dev << "DEVICES" << "INIT9" << TaggedValue(2.8) << dbl << TaggedValue(2.8);
-        QTest::newRow("default -.5") << "en_US" << dev << "X" << "Y" << TaggedValue(-0.5) << none << t("-.5");
-        QTest::newRow("default text kept") << "en_US" << dev << "X" << "Y" << t(" a ") << none << t(" a ");
-        QTest::newRow("default Boolean") << "en_US" << dev << "X" << "Y" << TaggedValue(true) << none
-                                         << t("True");
-        QTest::newRow("missing, no default, Boolean")
-            << "en_US" << dev << "X" << "Y" << none << boolean << TaggedValue(false);
+        QTest::newRow("no file") << "en_US" << QByteArray() << "DEVICES"
+                                 << "INIT1" << none << none << t(" 1");
+        QTest::newRow("no section") << "en_US" << dev << "Nope"
+                                    << "INIT1" << none << none << t(" 1");
+        QTest::newRow("no key") << "en_US" << dev << "DEVICES"
+                                << "INIT9" << none << none << t(" 1");
+        QTest::newRow("default 2.8 as text") << "en_US" << dev << "DEVICES"
+                                             << "INIT9" << TaggedValue(2.8) << none << t(" 2.8");
+        QTest::newRow("default 2.8 de_DE") << "de_DE" << dev << "DEVICES"
+                                           << "INIT9" << TaggedValue(2.8) << none << t(" 2.8");
+        QTest::newRow("default 2.8 double sample") << "de_DE" << dev << "DEVICES"
+                                                   << "INIT9" << TaggedValue(2.8) << dbl << TaggedValue(2.8);
+        QTest::newRow("default -.5") << "en_US" << dev << "X"
+                                     << "Y" << TaggedValue(-0.5) << none << t("-.5");
+        QTest::newRow("default text kept") << "en_US" << dev << "X"
+                                           << "Y" << t(" a ") << none << t(" a ");
+        QTest::newRow("default Boolean") << "en_US" << dev << "X"
+                                         << "Y" << TaggedValue(true) << none << t("True");
+        QTest::newRow("missing, no default, Boolean") << "en_US" << dev << "X"
+                                                      << "Y" << none << boolean << TaggedValue(false);
 
-        QTest::newRow("true") << "en_US" << dev << "GSM Modem" << "B1" << none << boolean << TaggedValue(true);
-        QTest::newRow("Wahr") << "en_US" << dev << "GSM Modem" << "B2" << none << boolean << TaggedValue(true);
-        QTest::newRow("1") << "en_US" << dev << "GSM Modem" << "B3" << none << boolean << TaggedValue(true);
-        QTest::newRow("stored blank 1 trimmed")
-            << "en_US" << dev << "GSM Modem" << "B4" << none << boolean << TaggedValue(true);
-        QTest::newRow("yes") << "en_US" << dev << "GSM Modem" << "B5" << none << boolean << TaggedValue(false);
-        QTest::newRow("-1") << "en_US" << dev << "GSM Modem" << "B6" << none << boolean << TaggedValue(false);
+        QTest::newRow("true") << "en_US" << dev << "GSM Modem"
+                              << "B1" << none << boolean << TaggedValue(true);
+        QTest::newRow("Wahr") << "en_US" << dev << "GSM Modem"
+                              << "B2" << none << boolean << TaggedValue(true);
+        QTest::newRow("1") << "en_US" << dev << "GSM Modem"
+                           << "B3" << none << boolean << TaggedValue(true);
+        QTest::newRow("stored blank 1 trimmed") << "en_US" << dev << "GSM Modem"
+                                                << "B4" << none << boolean << TaggedValue(true);
+        QTest::newRow("yes") << "en_US" << dev << "GSM Modem"
+                             << "B5" << none << boolean << TaggedValue(false);
+        QTest::newRow("-1") << "en_US" << dev << "GSM Modem"
+                            << "B6" << none << boolean << TaggedValue(false);
         QTest::newRow("signed exponent, int sample")
-            << "de_DE" << dev << "GSM Modem" << "N1" << none << TaggedValue(std::int32_t(0)) << TaggedValue(0.1);
-        QTest::newRow("text sample") << "en_US" << dev << "GSM Modem" << "N1" << none << text << t("100e-3");
+            << "de_DE" << dev << "GSM Modem"
+            << "N1" << none << TaggedValue(std::int32_t(0)) << TaggedValue(0.1);
+        QTest::newRow("text sample") << "en_US" << dev << "GSM Modem"
+                                     << "N1" << none << text << t("100e-3");
 
-        QTest::newRow("case-blind names") << "en_US" << dev << "gsm MODEM" << "init1" << none << none
-                                          << t("AT+CGDCONT=1,\"IP\",\"apn\"");
-        QTest::newRow("value after first =") << "en_US" << dev << "DEVICES" << "INIT2" << none << none
-                                             << t("AT+CGATT=1");
-        QTest::newRow("first section wins") << "en_US" << dev << "Devices" << "INIT1" << none << none
-                                            << t("GSM Modem");
-        QTest::newRow("blanks and tabs trimmed") << "en_US" << dev << "GSM Modem" << "pad" << none << none
-                                                 << t("spaced value");
-        QTest::newRow("comment is no key") << "en_US" << dev << "GSM Modem" << "Hidden" << none << none
-                                           << t(" 1");
-        QTest::newRow("enclosing quotes") << "en_US" << dev << "GSM Modem" << "Quoted" << none << none << t("a b");
-        QTest::newRow("enclosing apostrophes") << "en_US" << dev << "GSM Modem" << "Single" << none << none
-                                               << t("c");
-        QTest::newRow("lone quote stays") << "en_US" << dev << "GSM Modem" << "Half" << none << none
-                                          << t("\"open");
+        QTest::newRow("case-blind names") << "en_US" << dev << "gsm MODEM"
+                                          << "init1" << none << none << t("AT+CGDCONT=1,\"IP\",\"apn\"");
+        QTest::newRow("value after first =") << "en_US" << dev << "DEVICES"
+                                             << "INIT2" << none << none << t("AT+CGATT=1");
+        QTest::newRow("first section wins") << "en_US" << dev << "Devices"
+                                            << "INIT1" << none << none << t("GSM Modem");
+        QTest::newRow("blanks and tabs trimmed") << "en_US" << dev << "GSM Modem"
+                                                 << "pad" << none << none << t("spaced value");
+        QTest::newRow("comment is no key") << "en_US" << dev << "GSM Modem"
+                                           << "Hidden" << none << none << t(" 1");
+        QTest::newRow("enclosing quotes") << "en_US" << dev << "GSM Modem"
+                                          << "Quoted" << none << none << t("a b");
+        QTest::newRow("enclosing apostrophes") << "en_US" << dev << "GSM Modem"
+                                               << "Single" << none << none << t("c");
+        QTest::newRow("lone quote stays") << "en_US" << dev << "GSM Modem"
+                                          << "Half" << none << none << t("\"open");
 
-        QTest::newRow("key before any section") << "en_US" << QByteArray("A=1\r\n[S]\r\nB=2\r\n") << "S" << "A"
-                                                << none << none << t(" 1");
-        QTest::newRow("LF ends") << "en_US" << QByteArray("[S]\nA=1\nB=2\n") << "S" << "B" << none << none
-                                 << t("2");
-        QTest::newRow("CR ends") << "en_US" << QByteArray("[S]\rA=1\rB=2") << "S" << "B" << none << none
-                                 << t("2");
-        QTest::newRow("UTF-8 mark skipped") << "en_US" << QByteArray("\xEF\xBB\xBF[S]\r\nA=x\r\n") << "S" << "A"
-                                            << none << none << t("x");
-        QTest::newRow("Windows-1252") << "en_US" << QByteArray("[S]\r\nA=\x80 5\xB5s\r\n") << "S" << "A" << none
-                                      << none << TaggedValue(QStringLiteral("\u20AC 5\u00B5s"));
-        QTest::newRow("800 characters") << "en_US" << QByteArray("[S]\r\nA=" + QByteArray(800, 'x') + "\r\n")
-                                        << "S" << "A" << none << none
+        QTest::newRow("key before any section") << "en_US" << QByteArray("A=1\r\n[S]\r\nB=2\r\n") << "S"
+                                                << "A" << none << none << t(" 1");
+        QTest::newRow("LF ends") << "en_US" << QByteArray("[S]\nA=1\nB=2\n") << "S"
+                                 << "B" << none << none << t("2");
+        QTest::newRow("CR ends") << "en_US" << QByteArray("[S]\rA=1\rB=2") << "S"
+                                 << "B" << none << none << t("2");
+        QTest::newRow("UTF-8 mark skipped") << "en_US" << QByteArray("\xEF\xBB\xBF[S]\r\nA=x\r\n") << "S"
+                                            << "A" << none << none << t("x");
+        QTest::newRow("Windows-1252") << "en_US" << QByteArray("[S]\r\nA=\x80 5\xB5s\r\n") << "S"
+                                      << "A" << none << none << TaggedValue(QStringLiteral("\u20AC 5\u00B5s"));
+        QTest::newRow("800 characters") << "en_US" << QByteArray("[S]\r\nA=" + QByteArray(800, 'x') + "\r\n") << "S"
+                                        << "A" << none << none
                                         << TaggedValue(QString(INIIO::MaxValueLength, QLatin1Char('x')));
     }
     void readTable()
@@ -204,34 +217,49 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("after");
 
         const QByteArray base = "; top\r\n[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n[C]\r\n";
-        QTest::newRow("replace in place") << base << "a" << "X" << "9"
+        QTest::newRow("replace in place") << base << "a"
+                                          << "X"
+                                          << "9"
                                           << QByteArray("; top\r\n[A]\r\nX=9\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3"
                                                         "\r\n\r\n[C]\r\n");
         QTest::newRow("replace in later section")
-            << base << "B" << "z" << "AT+CGDCONT=1,\"IP\",\"apn\""
+            << base << "B"
+            << "z"
+            << "AT+CGDCONT=1,\"IP\",\"apn\""
             << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=AT+CGDCONT=1,\"IP\",\"apn\""
                           "\r\n\r\n[C]\r\n");
         QTest::newRow("new key after last entry")
-            << base << "A" << "n" << "5"
-            << QByteArray("; top\r\n[A]\r\nx=1\r\nn=5\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n[C]\r\n");
+            << base << "A"
+            << "n"
+            << "5" << QByteArray("; top\r\n[A]\r\nx=1\r\nn=5\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n[C]\r\n");
         QTest::newRow("new key in empty section")
-            << base << "C" << "k" << "v"
-            << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n[C]\r\nk=v\r\n");
-        QTest::newRow("new section at end") << base << "D" << "k" << "v" << base + "[D]\r\nk=v\r\n";
-        QTest::newRow("no final line end") << QByteArray("[A]\r\nx=1") << "A" << "y" << "2"
-                                           << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
-        QTest::newRow("no final line end, new section")
-            << QByteArray("[A]\r\nx=1") << "B" << "y" << "2" << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
-        QTest::newRow("LF file keeps its line ends") << QByteArray("[A]\nx=1\ny=2\n") << "A" << "x" << "7"
-                                                     << QByteArray("[A]\nx=7\ny=2\n");
-        QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
-                                         << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
-        QTest::newRow("first duplicate replaced") << QByteArray("[A]\r\nx=1\r\nX=2\r\n") << "A" << "x" << "3"
-                                                  << QByteArray("[A]\r\nx=3\r\nX=2\r\n");
-        QTest::newRow("Windows-1252 written") << QByteArray("[A]\r\n") << "A" << "u"
-                                              << QStringLiteral("5 \u00B5s \u20AC")
-                                              << QByteArray("[A]\r\nu=5 \xB5s \x80\r\n");
-        QTest::newRow("new file") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\r\nk=v\r\n");
+            << base << "C"
+            << "k"
+            << "v" << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\nz=3\r\n\r\n[C]\r\nk=v\r\n");
+        QTest::newRow("new section at end") << base << "D"
+                                            << "k"
+                                            << "v" << base + "[D]\r\nk=v\r\n";
+        QTest::newRow("no final line end") << QByteArray("[A]\r\nx=1") << "A"
+                                           << "y"
+                                           << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+        QTest::newRow("no final line end, new section") << QByteArray("[A]\r\nx=1") << "B"
+                                                        << "y"
+                                                        << "2" << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+        QTest::newRow("LF file keeps its line ends") << QByteArray("[A]\nx=1\ny=2\n") << "A"
+                                                     << "x"
+                                                     << "7" << QByteArray("[A]\nx=7\ny=2\n");
+        QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A"
+                                         << "x"
+                                         << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+        QTest::newRow("first duplicate replaced") << QByteArray("[A]\r\nx=1\r\nX=2\r\n") << "A"
+                                                  << "x"
+                                                  << "3" << QByteArray("[A]\r\nx=3\r\nX=2\r\n");
+        QTest::newRow("Windows-1252 written")
+            << QByteArray("[A]\r\n") << "A"
+            << "u" << QStringLiteral("5 \u00B5s \u20AC") << QByteArray("[A]\r\nu=5 \xB5s \x80\r\n");
+        QTest::newRow("new file") << QByteArray() << "S"
+                                  << "k"
+                                  << "v" << QByteArray("[S]\r\nk=v\r\n");
     }
     void writeKeepsEveryOtherByte()
     {

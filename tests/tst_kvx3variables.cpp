@@ -17,15 +17,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QList<bool>>("results");
         QTest::addColumn<int>("freqCountAfter");
-        QTest::newRow("first then later") << -1 << 0 << QStringList{"FREQ", "FREQ", "FREQ"}
-                                          << QList<bool>{false, true, true} << 3;
+        QTest::newRow("first then later")
+            << -1 << 0 << QStringList{"FREQ", "FREQ", "FREQ"} << QList<bool>{false, true, true} << 3;
         QTest::newRow("case and unknown names count nothing")
             << -1 << 0 << QStringList{"freq", "XYZ", "freq", "", "FREQ"}
             << QList<bool>{false, false, false, false, false} << 1;
         QTest::newRow("own counter per menu") << -1 << 0 << QStringList{"FREQ", "FREQ", "SPAN", "SPAN", "DTF"}
                                               << QList<bool>{false, true, false, true, false} << 2;
-        QTest::newRow("counter stops at the maximum") << 0 << 32766 << QStringList{"FREQ", "FREQ", "FREQ"}
-                                                      << QList<bool>{true, true, true} << 32767;
+        QTest::newRow("counter stops at the maximum")
+            << 0 << 32766 << QStringList{"FREQ", "FREQ", "FREQ"} << QList<bool>{true, true, true} << 32767;
     }
     void menuVisitedBefore()
     {
@@ -46,13 +46,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("dBm") << 0 << "CHNPWR" << "dBm";
-        QTest::newRow("dBmV") << 1 << "CHNPWR" << "dBmV";
-        QTest::newRow("dBuV") << 2 << "CHNPWR" << "dBuV";
-        QTest::newRow("index 3") << 3 << "CHNPWR" << "";
-        QTest::newRow("negative") << -1 << "CHNPWR" << "";
-        QTest::newRow("other mode") << 1 << "OBW" << "";
-        QTest::newRow("lower case mode") << 0 << "chnpwr" << "";
+        QTest::newRow("dBm") << 0 << "CHNPWR"
+                             << "dBm";
+        QTest::newRow("dBmV") << 1 << "CHNPWR"
+                              << "dBmV";
+        QTest::newRow("dBuV") << 2 << "CHNPWR"
+                              << "dBuV";
+        QTest::newRow("index 3") << 3 << "CHNPWR"
+                                 << "";
+        QTest::newRow("negative") << -1 << "CHNPWR"
+                                  << "";
+        QTest::newRow("other mode") << 1 << "OBW"
+                                    << "";
+        QTest::newRow("lower case mode") << 0 << "chnpwr"
+                                         << "";
     }
     void channelPowerUnitText()
     {

@@ -66,17 +66,16 @@ private Q_SLOTS:
         QCOMPARE(fields[2], QStringLiteral("1"));
 
         const QList<std::pair<QString, QString>> queries = {
-            {"TRACEDET", "3"}, {"MEAS", "1"},  {"FREQ", "92.6e6"},   {"SPAN", "10e6"},
-            {"UNIT", "0"},     {"REFLVL", "-50"}, {"RANGE", "1"},    {"DYNRANGE", "0"},
-            {"SWPTIME", "100e-3"}, {"SWPCONT", "1"}};
+            {"TRACEDET", "3"}, {"MEAS", "1"},  {"FREQ", "92.6e6"}, {"SPAN", "10e6"},      {"UNIT", "0"},
+            {"REFLVL", "-50"}, {"RANGE", "1"}, {"DYNRANGE", "0"},  {"SWPTIME", "100e-3"}, {"SWPCONT", "1"}};
         for (const auto& [query, expected] : queries) {
             QString value;
             QVERIFY2(KVXBas::SendGetCommand(query, value), qPrintable(query));
             QCOMPARE(value, expected);
         }
         QVERIFY(KVXBas::SendCmdCommand(QStringLiteral("INIT")));
-        for (const auto& [query, expected] : QList<std::pair<QString, QString>>{
-                 {"RBW", "8"}, {"VBW", "8"}, {"FREQOFFS", "0"}}) {
+        for (const auto& [query, expected] :
+             QList<std::pair<QString, QString>>{{"RBW", "8"}, {"VBW", "8"}, {"FREQOFFS", "0"}}) {
             QString value;
             QVERIFY2(KVXBas::SendGetCommand(query, value), qPrintable(query));
             QCOMPARE(value, expected);

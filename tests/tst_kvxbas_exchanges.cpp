@@ -9,8 +9,8 @@
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/scriptedpeer.h"
 
-#include <QTest>
 #include <QHash>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -24,12 +24,12 @@ struct Case {
     QString arg;
     QList<Step> steps;
     bool result = false;
-    QString value;        // get: the value after the call ("old" when kept)
-    QStringList boxes;    // texts in order
-    QString logLine;      // one debug line that must have been shown
-    bool remoteOff = false;   // RemoteModeActive clear
-    bool muted = false;       // InstrumentErrorsMuted set
-    bool waitAfter = false;   // WaitCommandActive after the call
+    QString value;  // get: the value after the call ("old" when kept)
+    QStringList boxes;  // texts in order
+    QString logLine;  // one debug line that must have been shown
+    bool remoteOff = false;  // RemoteModeActive clear
+    bool muted = false;  // InstrumentErrorsMuted set
+    bool waitAfter = false;  // WaitCommandActive after the call
 };
 
 const QString kManual = QStringLiteral("Please refer to the KVX3 Q7 Manual for further instructions.");
@@ -43,9 +43,13 @@ QString statusBox(int code, const QString& cmd)
     case 3: return "Dataset Storage Full " + f + "\r\n" + kManual;
     case 4:
         return "Not Allowed " + f
-            + "\r\nIn the current state of the instrument setting this parameter or value is not allowed.\r\n" + kManual;
-    case 5: return "Out of Range " + f + "\r\nThe parameter value is out of range and cannot be programmed.\r\n" + kManual;
-    case 7: return "ERROR: The baud rate is incorrect.\r\nThe baud rates of the remote modem and the instrument have to match.";
+               + "\r\nIn the current state of the instrument setting this parameter or value is not allowed.\r\n"
+               + kManual;
+    case 5:
+        return "Out of Range " + f + "\r\nThe parameter value is out of range and cannot be programmed.\r\n" + kManual;
+    case 7:
+        return "ERROR: The baud rate is incorrect.\r\nThe baud rates of the remote modem and the instrument have to "
+               "match.";
     }
     return {};
 }
@@ -55,7 +59,10 @@ Step step(const char* expect, const char* reply) { return {QByteArray(expect), {
 
 // Records every line the debug box shows.
 struct DebugLog {
-    DebugLog() { KVXBas::setDebugTextSink([this](const QString& line) { lines.append(line); }); }
+    DebugLog()
+    {
+        KVXBas::setDebugTextSink([this](const QString& line) { lines.append(line); });
+    }
     ~DebugLog() { KVXBas::setDebugTextSink({}); }
     QStringList lines;
 };
@@ -73,30 +80,56 @@ private Q_SLOTS:
         QTest::addColumn<Case>("c");
         QList<std::pair<QString, Case>> rows;
         rows.append({"cmd skips empty first status",
-                     {"cmd", "REMOTE", {step("cmd\r", "\r0\r"), step("REMOTE\r", "0\r")}, true, {}, {},
+                     {"cmd",
+                      "REMOTE",
+                      {step("cmd\r", "\r0\r"), step("REMOTE\r", "0\r")},
+                      true,
+                      {},
+                      {},
                       "<REMOTE> response: 0"}});
-        rows.append({"set reads empty first status as 0",
-                     {"set", "RBW,3", {step("set\r", "\r"), step("RBW,3\r", "0\r")}, true, {}, {},
-                      "<RBW,3> response:  0"}});
+        rows.append(
+            {"set reads empty first status as 0",
+             {"set", "RBW,3", {step("set\r", "\r"), step("RBW,3\r", "0\r")}, true, {}, {}, "<RBW,3> response:  0"}});
         rows.append({"get",
-                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "0\r92.6e6\r")}, true, "92.6e6", {},
+                     {"get",
+                      "FREQ",
+                      {step("GET\r", "0\r"), step("FREQ\r", "0\r92.6e6\r")},
+                      true,
+                      "92.6e6",
+                      {},
                       "<FREQ> response: 92.6e6"}});
         rows.append({"get value 250 ms after its status",
-                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", {{0, "0\r"}, {250, "92.6e6\r"}})},
-                      true, "92.6e6", {}, {}}});
+                     {"get",
+                      "FREQ",
+                      {step("GET\r", "0\r"), step("FREQ\r", {{0, "0\r"}, {250, "92.6e6\r"}})},
+                      true,
+                      "92.6e6",
+                      {},
+                      {}}});
         rows.append({"get first status 3",
-                     {"get", "FREQ", {step("GET\r", "3\r")}, false, "old",
-                      {"GET error 3 for command <FREQ> (while starting)", statusBox(3, "FREQ")}, {}}});
-        rows.append({"get second status 4",
-                     {"get", "SPAN", {step("GET\r", "0\r"), step("SPAN\r", "4\r")}, false, "old",
-                      {statusBox(4, "SPAN")}, {}}});
+                     {"get",
+                      "FREQ",
+                      {step("GET\r", "3\r")},
+                      false,
+                      "old",
+                      {"GET error 3 for command <FREQ> (while starting)", statusBox(3, "FREQ")},
+                      {}}});
+        rows.append(
+            {"get second status 4",
+             {"get", "SPAN", {step("GET\r", "0\r"), step("SPAN\r", "4\r")}, false, "old", {statusBox(4, "SPAN")}, {}}});
         rows.append({"cmd second status 5 only logs",
-                     {"cmd", "REMOTE", {step("cmd\r", "0\r"), step("REMOTE\r", "5\r")}, false, {}, {},
+                     {"cmd",
+                      "REMOTE",
+                      {step("cmd\r", "0\r"), step("REMOTE\r", "5\r")},
+                      false,
+                      {},
+                      {},
                       "CMD error 5 for command <REMOTE> (while executing)"}});
-        rows.append({"cmd second status 2 shows",
-                     {"cmd", "INIT", {step("cmd\r", "0\r"), step("INIT\r", "2\r")}, false, {}, {statusBox(2, "INIT")}, {}}});
-        rows.append({"cmd first status 1",
-                     {"cmd", "INIT", {step("cmd\r", "1\r")}, false, {}, {statusBox(1, "INIT")}, {}}});
+        rows.append(
+            {"cmd second status 2 shows",
+             {"cmd", "INIT", {step("cmd\r", "0\r"), step("INIT\r", "2\r")}, false, {}, {statusBox(2, "INIT")}, {}}});
+        rows.append(
+            {"cmd first status 1", {"cmd", "INIT", {step("cmd\r", "1\r")}, false, {}, {statusBox(1, "INIT")}, {}}});
         rows.append({"status of letters reads 0",
                      {"set", "SPAN,1e6", {step("set\r", "OK\r"), step("SPAN,1e6\r", "0\r")}, true, {}, {}, {}}});
         rows.append({"get reads empty first status as 0",
@@ -105,42 +138,73 @@ private Q_SLOTS:
         rows.append({"get second status from the first character",
                      {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "05\r92\r")}, true, "92", {}, {}}});
         rows.append({"get second status 10 reads 1",
-                     {"get", "FREQ", {step("GET\r", "0\r"), step("FREQ\r", "10\r")}, false, "old",
-                      {statusBox(1, "FREQ")}, {}}});
+                     {"get",
+                      "FREQ",
+                      {step("GET\r", "0\r"), step("FREQ\r", "10\r")},
+                      false,
+                      "old",
+                      {statusBox(1, "FREQ")},
+                      {}}});
         // Statuses round halves to the even neighbour.
         rows.append({"set status 0.5 reads 0",
                      {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "0.5\r")}, true, {}, {}, {}}});
         rows.append({"set status 2.5 reads 2",
-                     {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "2.5\r")}, false, {},
-                      {statusBox(2, "RBW,3")}, {}}});
+                     {"set",
+                      "RBW,3",
+                      {step("set\r", "0\r"), step("RBW,3\r", "2.5\r")},
+                      false,
+                      {},
+                      {statusBox(2, "RBW,3")},
+                      {}}});
         rows.append({"set status 1.5 reads 2",
-                     {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "1.5\r")}, false, {},
-                      {statusBox(2, "RBW,3")}, {}}});
+                     {"set",
+                      "RBW,3",
+                      {step("set\r", "0\r"), step("RBW,3\r", "1.5\r")},
+                      false,
+                      {},
+                      {statusBox(2, "RBW,3")},
+                      {}}});
         Case wait{"cmd", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "0\r")}, true, {}, {}, {}};
         wait.waitAfter = true;
         rows.append({"cmd WAIT lengthens later reads", wait});
         // The trigger wait: an empty first status is -1 (no command, no
         // box), and the long-time-out flag is left alone.
-        rows.append({"trig empty first status sends no command",
-                     {"trig", "WAIT", {step("cmd\r", "\r")}, false, {}, {}, {}}});
-        rows.append({"trig accepted", {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "0\r")}, true, {}, {},
-                                       "<WAIT> response: 0"}});
-        rows.append({"trig first status 4",
-                     {"trig", "WAIT", {step("cmd\r", "4\r")}, false, {}, {statusBox(4, "WAIT")}, {}}});
-        rows.append({"trig second status 2 shows",
-                     {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "2\r")}, false, {},
-                      {statusBox(2, "WAIT")}, {}}});
+        rows.append(
+            {"trig empty first status sends no command", {"trig", "WAIT", {step("cmd\r", "\r")}, false, {}, {}, {}}});
+        rows.append(
+            {"trig accepted",
+             {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "0\r")}, true, {}, {}, "<WAIT> response: 0"}});
+        rows.append(
+            {"trig first status 4", {"trig", "WAIT", {step("cmd\r", "4\r")}, false, {}, {statusBox(4, "WAIT")}, {}}});
+        rows.append(
+            {"trig second status 2 shows",
+             {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "2\r")}, false, {}, {statusBox(2, "WAIT")}, {}}});
         rows.append({"trig second status 5 only logs",
-                     {"trig", "WAIT", {step("cmd\r", "0\r"), step("WAIT\r", "5\r")}, false, {}, {},
+                     {"trig",
+                      "WAIT",
+                      {step("cmd\r", "0\r"), step("WAIT\r", "5\r")},
+                      false,
+                      {},
+                      {},
                       "CMD error 5 for command <WAIT> (while executing)"}});
         for (int code : {1, 2, 3, 4, 5, 7})
             rows.append({QStringLiteral("set status %1").arg(code),
-                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray::number(code) + "\r"))},
-                          false, {}, {statusBox(code, "RBW,3")}, {}}});
+                         {"set",
+                          "RBW,3",
+                          {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray::number(code) + "\r"))},
+                          false,
+                          {},
+                          {statusBox(code, "RBW,3")},
+                          {}}});
         for (const char* code : {"6", "8", "-1", "99999999999"})
             rows.append({QStringLiteral("set status %1 silent").arg(code),
-                         {"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray(code) + "\r"))},
-                          false, {}, {}, {}}});
+                         {"set",
+                          "RBW,3",
+                          {step("set\r", "0\r"), step("RBW,3\r", QByteArray(QByteArray(code) + "\r"))},
+                          false,
+                          {},
+                          {},
+                          {}}});
         Case quiet{"set", "RBW,3", {step("set\r", "0\r"), step("RBW,3\r", "1\r")}, false, {}, {}, {}};
         quiet.remoteOff = true;
         rows.append({"status box needs remote mode", quiet});
@@ -153,11 +217,14 @@ private Q_SLOTS:
 
         // A peer that ends its lines with CR LF: on serial the LF masks the
         // query's second status; on TCP the line reader drops it.
-        QTest::addRow("pty CR LF peer")
-            << false << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")}, true, "\n92", {}, {}};
-        QTest::addRow("tcp CR LF peer")
-            << true << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")}, false, "old",
-                            {statusBox(5, "FREQ")}, {}};
+        QTest::addRow("pty CR LF peer") << false
+                                        << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")},
+                                                true,  "\n92", {},
+                                                {}};
+        QTest::addRow("tcp CR LF peer") << true
+                                        << Case{"get", "FREQ", {step("GET\r", "0\r\n"), step("FREQ\r", "5\r\n92\r\n")},
+                                                false, "old",  {statusBox(5, "FREQ")},
+                                                {}};
     }
     void exchanges()
     {
@@ -189,7 +256,8 @@ private Q_SLOTS:
         for (const auto& box : rec.boxes()) {
             // "GET error" carries the program's title, status messages their own.
             QCOMPARE(box.icon, platform::MsgIcon::Information);
-            QCOMPARE(box.title, box.text.startsWith("GET error") ? QStringLiteral("Panelcast") : QStringLiteral("KVX3 Error"));
+            QCOMPARE(box.title,
+                     box.text.startsWith("GET error") ? QStringLiteral("Panelcast") : QStringLiteral("KVX3 Error"));
         }
         QCOMPARE(KVX3Variables::Settings.WaitCommandActive, c.waitAfter);
         if (!c.logLine.isEmpty())
@@ -291,8 +359,8 @@ private Q_SLOTS:
         QList<TimedWrite> slow;
         for (char c : QByteArray("Valdane PanelcastEcho Program, 1,1\r"))
             slow.append({5, QByteArray(1, c)});
-        ScriptedPeer peer({{"\r", slow}, {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}},
-                           {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}}});
+        ScriptedPeer peer(
+            {{"\r", slow}, {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}}, {"\r", {{0, QByteArray("\xF0\xE1\r", 3)}}}});
         MessageBoxRecorder rec;
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(tcp, peer);
@@ -303,7 +371,8 @@ private Q_SLOTS:
         QCOMPARE(rec.texts(), QStringList());
         KVXBas::SendString("\r");
         QCOMPARE(KVXBas::ReadResponse(&arrived), QString::fromLatin1("\xF0\xE1"));
-        QCOMPARE(rec.texts(), QStringList{QString::fromLatin1("Incorrect baud rate for the connection!\r\nReceived: \xF0\xE1\r")});
+        QCOMPARE(rec.texts(),
+                 QStringList{QString::fromLatin1("Incorrect baud rate for the connection!\r\nReceived: \xF0\xE1\r")});
         QCOMPARE(rec.boxes()[0].title, QStringLiteral("Incorrect baud rate"));
         QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Information);
         QVERIFY(controllerForm().ErrorFlag);
@@ -400,8 +469,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("errorFlag");
         QTest::addColumn<QStringList>("boxes");
         QTest::newRow("first failure") << false << QStringList{"Error: connection broken"};
-        QTest::newRow("after an error")
-            << true << QStringList{"Error: connection broken", "TCP/IP Socket error\r\nPlease make a new connection."};
+        QTest::newRow("after an error") << true
+                                        << QStringList{"Error: connection broken",
+                                                       "TCP/IP Socket error\r\nPlease make a new connection."};
     }
     void closedSocket()
     {
@@ -457,7 +527,11 @@ private Q_SLOTS:
             {"ReadResponse", [] { return !KVXBas::ReadResponse().isNull(); }},
             {"ReadResponseTimeout", [] { return !KVXBas::ReadResponseTimeout(1).isNull(); }},
             {"ReadLinkInput", [] { return !KVXBas::ReadLinkInput(true).isNull(); }},
-            {"SendString", [] { KVXBas::SendString("LOCAL\r"); return false; }},
+            {"SendString",
+             [] {
+                 KVXBas::SendString("LOCAL\r");
+                 return false;
+             }},
             {"OpenInstrumentComPort", [] { return KVXBas::OpenInstrumentComPort(3, 19200); }},
             {"ReadTraceBinary",
              [] {

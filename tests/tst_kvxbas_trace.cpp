@@ -198,8 +198,10 @@ private Q_SLOTS:
         QFETCH(bool, tcp);
         {
             const QByteArray block = normalBlock();
-            ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"TRACEBIN\r", {{0, "1\r"}}},
-                               {"GET\r", {{0, "0\r"}}}, {"TRACEBIN\r", {{0, "0\r" + block}}}});
+            ScriptedPeer peer({{"GET\r", {{0, "0\r"}}},
+                               {"TRACEBIN\r", {{0, "1\r"}}},
+                               {"GET\r", {{0, "0\r"}}},
+                               {"TRACEBIN\r", {{0, "0\r" + block}}}});
             MessageBoxRecorder rec;
             KvxLinkFixture link(tcp, peer);
             QList<double> values;
@@ -234,7 +236,8 @@ private Q_SLOTS:
         const QStringList failed{KVXBas::kTraceFailedText};
         for (bool tcp : {false, true}) {
             const char* t = tcp ? "tcp" : "pty";
-            QTest::addRow("%s block too long", t) << tcp << QByteArray("0\r") + normalBlock() + QByteArray(10, 'x') << failed;
+            QTest::addRow("%s block too long", t)
+                << tcp << QByteArray("0\r") + normalBlock() + QByteArray(10, 'x') << failed;
             QTest::addRow("%s other status", t) << tcp << QByteArray("7\r") + normalBlock() << failed;
         }
     }
@@ -329,10 +332,12 @@ private Q_SLOTS:
         values[0] = 42;
         QVERIFY(!KVXBas::ReadCTraceBinary(values));
         QCOMPARE(values[0], 42.0);
-        QCOMPARE(rec.texts(),
-                 (QStringList{"CMD error 2 for command <CTRACEBIN> (while executing)\r\nCommand not allowed in currend mode",
-                              "Execution error  for command <CTRACEBIN>\r\nCommand is not allowed in the current measurement mode\r\n"
-                              "Please refer to the KVX3 Q7 Manual for further instructions."}));
+        QCOMPARE(
+            rec.texts(),
+            (QStringList{
+                "CMD error 2 for command <CTRACEBIN> (while executing)\r\nCommand not allowed in currend mode",
+                "Execution error  for command <CTRACEBIN>\r\nCommand is not allowed in the current measurement mode\r\n"
+                "Please refer to the KVX3 Q7 Manual for further instructions."}));
         QCOMPARE(rec.boxes()[1].title, QStringLiteral("KVX3 Error"));
     }
 };

@@ -33,8 +33,7 @@ private Q_SLOTS:
         QFETCH(bool, tcp);
         QFETCH(int, bytes);
         const QByteArray block = allByteValuesHalf('j').left(qMax(0, bytes));
-        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}},
-                           {"TRACEBIN\r", bytes < 0 ? Reply{} : Reply{{0, "0\r" + block}}}});
+        ScriptedPeer peer({{"GET\r", {{0, "0\r"}}}, {"TRACEBIN\r", bytes < 0 ? Reply{} : Reply{{0, "0\r" + block}}}});
         MessageBoxRecorder rec;
         rec.answer(platform::MsgAnswer::OK);
         KvxLinkFixture link(tcp, peer);

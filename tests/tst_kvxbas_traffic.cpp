@@ -14,7 +14,10 @@ namespace {
 
 // Every line handed to the debugger output while it lives.
 struct DebuggerLines {
-    DebuggerLines() { platform::setDebugOutputHandler([this](const QString& l) { lines.append(l); }); }
+    DebuggerLines()
+    {
+        platform::setDebugOutputHandler([this](const QString& l) { lines.append(l); });
+    }
     ~DebuggerLines() { platform::setDebugOutputHandler({}); }
     QStringList sent() const
     {
@@ -82,8 +85,8 @@ private Q_SLOTS:
     {
         QVERIFY(platform::debugOutputEnabled());
         static QStringList shown;
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
                 if (QLatin1String(context.category) == QLatin1String("panelcast.debugger"))
                     shown.append(text);
             });

@@ -45,10 +45,12 @@ public:
         else
             m_port.setOutput(bytes);
         QByteArray got;
-        platform::waitUntil([&] {
-            got += m_tcp ? m_sock.GetData() : m_port.InputBytes();
-            return expect > 0 && got.size() >= expect;
-        }, ms);
+        platform::waitUntil(
+            [&] {
+                got += m_tcp ? m_sock.GetData() : m_port.InputBytes();
+                return expect > 0 && got.size() >= expect;
+            },
+            ms);
         return got;
     }
 
@@ -168,10 +170,12 @@ private Q_SLOTS:
         auto talk = [&](const QByteArray& bytes, const QByteArray& until, int ms) {
             port.setOutput(bytes);
             QByteArray got;
-            platform::waitUntil([&] {
-                got += port.InputBytes();
-                return got.contains(until);
-            }, ms);
+            platform::waitUntil(
+                [&] {
+                    got += port.InputBytes();
+                    return got.contains(until);
+                },
+                ms);
             return got;
         };
         QCOMPARE(talk("AT&F\r", "OK", 1000), QByteArray("\r\nOK\r\n"));
@@ -182,18 +186,19 @@ private Q_SLOTS:
         QCOMPARE(talk("GET\rFREQ\r", "92.6e6\r", 2000), QByteArray("0\r0\r92.6e6\r"));
         QCOMPARE(talk("+++", "OK", 2000), QByteArray("\r\nOK\r\n"));
         QCOMPARE(talk("ATH0\r", "OK", 1000), QByteArray("\r\nOK\r\n"));
-        QCOMPARE(modem.commandLines(),
-                 (QList<QByteArray>{"AT&F", "ATDT5551234", "+++", "ATH0"}));
+        QCOMPARE(modem.commandLines(), (QList<QByteArray>{"AT&F", "ATDT5551234", "+++", "ATH0"}));
         QCOMPARE(inst.lines(), (QList<QByteArray>{"GET", "FREQ"}));
 
         modem.addRule({"ATX3", false, true, 0, "ERROR", {}});
         QCOMPARE(talk("ATX3\r", "ERROR", 1000), QByteArray("\r\nERROR\r\n"));
         modem.injectIncomingCall(50);
         QByteArray got;
-        platform::waitUntil([&] {
-            got += port.InputBytes();
-            return got.contains("CONNECT");
-        }, 2000);
+        platform::waitUntil(
+            [&] {
+                got += port.InputBytes();
+                return got.contains("CONNECT");
+            },
+            2000);
         QCOMPARE(got, QByteArray("\r\nRING\r\n\r\nCONNECT 19200\r\n"));
         QVERIFY(platform::waitUntil([&] { return modem.mode() == ScriptedModem::Mode::Data; }, 1000));
     }

@@ -17,9 +17,9 @@ namespace {
 
 struct Step {
     QString typed;
-    QString answer;   // the answer box after the step
-    bool flag;        // SetCommandTyped after the step
-    QString left;     // the command box after the step
+    QString answer;  // the answer box after the step
+    bool flag;  // SetCommandTyped after the step
+    QString left;  // the command box after the step
 };
 
 ManualCommandTerminal& terminal() { return *controllerForm().findChild<ManualCommandTerminal*>(); }
@@ -84,9 +84,8 @@ private Q_SLOTS:
         mixed.line = "Set";
         mixed.reply = {{0, "0\r"}};
         mixed.nextMode = FakeInstrument::Mode::Set;
-        QTest::newRow("set, Set, RBW,3")
-            << QList<FakeInstrument::Rule>{mixed}
-            << QList<Step>{{"set", ack, true, ""}, {"Set", ack, true, ""}, {"RBW,3", ack, false, ""}};
+        QTest::newRow("set, Set, RBW,3") << QList<FakeInstrument::Rule>{
+            mixed} << QList<Step>{{"set", ack, true, ""}, {"Set", ack, true, ""}, {"RBW,3", ack, false, ""}};
         FakeInstrument::Rule empty;
         empty.mode = FakeInstrument::Mode::Get;
         empty.line = "FREQ";

@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 using S = ControllerFormState;
@@ -35,8 +35,8 @@ QString column(ControllerForm& f, int i)
             .arg(list->Locked() ? QStringLiteral("*") : QString())
             .arg(f.SoftFrame[n]->title());
     if (f.SoftTextBox[n]->isVisibleTo(&f) && !list->isVisibleTo(&f))
-        return (f.SoftTextBox[n]->isReadOnly() ? QStringLiteral("B*:") : QStringLiteral("B:")) +
-               f.SoftFrame[n]->title();
+        return (f.SoftTextBox[n]->isReadOnly() ? QStringLiteral("B*:") : QStringLiteral("B:"))
+               + f.SoftFrame[n]->title();
     return QStringLiteral("?");
 }
 
@@ -73,8 +73,9 @@ QString captions(ControllerForm& f)
 {
     QStringList c;
     for (int i = 0; i < 5; ++i)
-        c << (f.SoftKey[std::size_t(i)]->isVisibleTo(&f) ? f.softKeyCaption(i).replace(QStringLiteral("\r\n"), QStringLiteral("/"))
-                                                          : QStringLiteral("-"));
+        c << (f.SoftKey[std::size_t(i)]->isVisibleTo(&f)
+                  ? f.softKeyCaption(i).replace(QStringLiteral("\r\n"), QStringLiteral("/"))
+                  : QStringLiteral("-"));
     return c.join(QStringLiteral("; "));
 }
 
@@ -122,25 +123,30 @@ private slots:
         QTest::addColumn<QString>("columns");
         QTest::addColumn<QString>("keyMarks");
         QTest::addColumn<QString>("keyCaptions");
-        QTest::newRow("Freq") << int(S::Freq)
-                              << "B:Frequency | B:Span | B:Start Freq | B:Stop Freq | B:Freq Offset" << "RFFFF"
+        QTest::newRow("Freq") << int(S::Freq) << "B:Frequency | B:Span | B:Start Freq | B:Stop Freq | B:Freq Offset"
+                              << "RFFFF"
                               << "CENTER/FREQ; MANUAL/SPAN; START/FREQ; STOP/FREQ; FREQ/OFFSET";
-        QTest::newRow("SPAN") << int(S::SPAN) << "B:Span | - | - | - | -" << "RFFFH"
+        QTest::newRow("SPAN") << int(S::SPAN) << "B:Span | - | - | - | -"
+                              << "RFFFH"
                               << "MANUAL/SPAN; FULL/SPAN; ZERO/SPAN; LAST/SPAN; -";
-        QTest::newRow("AMPT") << int(S::AMPT)
-                              << "B:Ref Level | L7:Range | L8:Unit | B:Ref Level Offset | L2:RF Input" << "RFFFF"
+        QTest::newRow("AMPT") << int(S::AMPT) << "B:Ref Level | L7:Range | L8:Unit | B:Ref Level Offset | L2:RF Input"
+                              << "RFFFF"
                               << "REF/LEVEL; RANGE; UNIT; REF/OFFSET; RF INPUT";
         QTest::newRow("BW") << int(S::BW) << "L10:Res Bandwidth | B*:Value | L13:Vid Bandwidth | B*:Value | -"
-                            << "FGFGH" << "MANUAL/RES BW; AUTO/RES  BW; MANUAL/VID BW; AUTO/VID BW; -";
-        QTest::newRow("SWEEP") << int(S::SWEEP)
-                               << "B:Swp Time | L2*:Auto Swp | L2:Swp Mode | L5:Trigger | B:Lev/Del" << "RFFFF"
+                            << "FGFGH"
+                            << "MANUAL/RES BW; AUTO/RES  BW; MANUAL/VID BW; AUTO/VID BW; -";
+        QTest::newRow("SWEEP") << int(S::SWEEP) << "B:Swp Time | L2*:Auto Swp | L2:Swp Mode | L5:Trigger | B:Lev/Del"
+                               << "RFFFF"
                                << "MANUAL/SWPTIME; AUTO/SWPTIME; SWEEP/MODE; TRIGGER; TRIGGER/DELAY";
-        QTest::newRow("TRACE") << int(S::TRACE) << "L5:Trace Mode | L5:Detector | - | - | -" << "RFHHH"
+        QTest::newRow("TRACE") << int(S::TRACE) << "L5:Trace Mode | L5:Detector | - | - | -"
+                               << "RFHHH"
                                << "TRACE/MODE; DETECTOR; -; -; -";
-        QTest::newRow("Marker") << int(S::Marker) << "B:Marker | B:Delta | L3:Mark Mode | - | -" << "RFFHH"
+        QTest::newRow("Marker") << int(S::Marker) << "B:Marker | B:Delta | L3:Mark Mode | - | -"
+                                << "RFFHH"
                                 << "MARKER; DELTA; MARKER/MODE; -; -";
         QTest::newRow("MEAS") << int(S::MEAS) << "L9:Meas Mode | B*:Transducer | B*:Limit Lines | - | -"
-                              << "RFFDH" << "MEASURE; TRANS/DUCER; LIMIT/LINES; DISPLAY/LINE; -";
+                              << "RFFDH"
+                              << "MEASURE; TRANS/DUCER; LIMIT/LINES; DISPLAY/LINE; -";
         QTest::newRow("TRACKINGGEN")
             << int(S::TRACKINGGEN)
             << "B*:Transm Calibr | B*:Refl Calibr | B*:TrVector Calibr | B*:TrReflVector Calibr | B*:TrackingGen Lvl"
@@ -148,15 +154,15 @@ private slots:
         QTest::newRow("POWER") << int(S::POWER) << "B*:Pwr Level | B:Frequency | - | L3:Meas Time | B*:Refl Lvl"
                                << "RFDFF" << QString();
         QTest::newRow("CHNPOWER") << int(S::CHNPOWER)
-                                  << "B*:Chn Power | L4:ChnPwr Std | L3:ChnPwr Unit | B:ChnPwr BW | -" << "RFFFF"
-                                  << QString();
-        QTest::newRow("OCCBW") << int(S::OCCBW) << "B*:Occ BW | L4:Occ Bw Std | B:OccBw ChnBw | - | -" << "RFFFF"
-                               << QString();
-        QTest::newRow("TDMA") << int(S::TDMA) << "B*:TDMA Pwr | L2:TDMA Standard | B:Meas Time | - | -" << "RFFFF"
-                              << QString();
+                                  << "B*:Chn Power | L4:ChnPwr Std | L3:ChnPwr Unit | B:ChnPwr BW | -"
+                                  << "RFFFF" << QString();
+        QTest::newRow("OCCBW") << int(S::OCCBW) << "B*:Occ BW | L4:Occ Bw Std | B:OccBw ChnBw | - | -"
+                               << "RFFFF" << QString();
+        QTest::newRow("TDMA") << int(S::TDMA) << "B*:TDMA Pwr | L2:TDMA Standard | B:Meas Time | - | -"
+                              << "RFFFF" << QString();
         QTest::newRow("DISTFAULT") << int(S::DISTFAULT)
-                                   << "B:Cable Model | B:Cable Length | L3:DTF Power | B:Unit Length | -" << "RFFFF"
-                                   << QString();
+                                   << "B:Cable Model | B:Cable Length | L3:DTF Power | B:Unit Length | -"
+                                   << "RFFFF" << QString();
     }
 
     void eachMenuIsLaidOut()
@@ -262,8 +268,8 @@ private slots:
         QVERIFY(!list->hasFocus());
         QCOMPARE(list->focusPolicy(), Qt::StrongFocus);
         QSignalSpy picks(list, &QComboBox::activated);
-        QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &wheel);
         QCOMPARE(list->currentIndex(), 0);
         QCOMPARE(picks.count(), 0);

@@ -149,9 +149,17 @@ private Q_SLOTS:
     // from 1E+15 on.
     void wholeNumbersShowAsTheirDouble()
     {
-        const QList<qint64> values{0, 7, -7, 2410, -2147483648LL, 999999999999999LL, -999999999999999LL,
-                                   1000000000000000LL, -1000000000000000LL,
-                                   std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+        const QList<qint64> values{0,
+                                   7,
+                                   -7,
+                                   2410,
+                                   -2147483648LL,
+                                   999999999999999LL,
+                                   -999999999999999LL,
+                                   1000000000000000LL,
+                                   -1000000000000000LL,
+                                   std::numeric_limits<qint64>::max(),
+                                   std::numeric_limits<qint64>::min()};
         for (qint64 v : values)
             QCOMPARE(vb::Str(v), vb::Str(double(v)));
         QCOMPARE(vb::Str(qint64(2410)), QStringLiteral(" 2410"));
@@ -237,7 +245,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("int16");  // -99999: overflow
-        QTest::addColumn<int>("byte");   // -1: overflow
+        QTest::addColumn<int>("byte");  // -1: overflow
         const int over = -99999;
         QTest::newRow("2.5") << 2.5 << 2 << 2;
         QTest::newRow("3.5") << 3.5 << 4 << 4;
@@ -344,10 +352,8 @@ private Q_SLOTS:
         rowIn("en_US", "micro sign", 2.5e-6, QStringLiteral("s"), none, true, false,
               QStringLiteral("2.5 ") + kMicro + QStringLiteral("s"));
         rowIn("en_US", "milli", 0.01, QStringLiteral("s"), none, true, false, QStringLiteral("10 ms"));
-        rowIn("en_US", "dBm scaled too", -0.5, QStringLiteral("dBm"), none, true, false,
-              QStringLiteral("-500 mdBm"));
-        rowIn("en_US", "zero ignores pattern", 0.0, hz, QStringLiteral("0.00"), true, false,
-              QStringLiteral("0 Hz"));
+        rowIn("en_US", "dBm scaled too", -0.5, QStringLiteral("dBm"), none, true, false, QStringLiteral("-500 mdBm"));
+        rowIn("en_US", "zero ignores pattern", 0.0, hz, QStringLiteral("0.00"), true, false, QStringLiteral("0 Hz"));
         rowIn("en_US", "level pattern", -12.34, QStringLiteral("dBm"), QStringLiteral("#.0#"), false, false,
               QStringLiteral("-12.34 dBm"));
         rowIn("en_US", "no unit no blank", 12.5, none, none, false, false, QStringLiteral("12.5"));
@@ -561,7 +567,6 @@ private Q_SLOTS:
         QVERIFY2(std::fabs(actual - expected) <= tolerance, qPrintable(QString::number(actual, 'g', 17)));
     }
 };
-
 
 QTEST_MAIN(TstNumeric)
 #include "tst_numeric.moc"

@@ -68,11 +68,9 @@ private Q_SLOTS:
         QTest::newRow("none") << int(MsgIcon::None) << int(MsgButtons::OK) << 1 << int(QMessageBox::NoIcon)
                               << int(QMessageBox::Ok) << int(MsgAnswer::OK);
         QTest::newRow("information") << int(MsgIcon::Information) << int(MsgButtons::OKCancel) << 1
-                                     << int(QMessageBox::Information) << int(QMessageBox::Ok)
-                                     << int(MsgAnswer::Cancel);
+                                     << int(QMessageBox::Information) << int(QMessageBox::Ok) << int(MsgAnswer::Cancel);
         QTest::newRow("exclamation") << int(MsgIcon::Exclamation) << int(MsgButtons::RetryCancel) << 2
-                                     << int(QMessageBox::Warning) << int(QMessageBox::Cancel)
-                                     << int(MsgAnswer::Retry);
+                                     << int(QMessageBox::Warning) << int(QMessageBox::Cancel) << int(MsgAnswer::Retry);
         QTest::newRow("critical") << int(MsgIcon::Critical) << int(MsgButtons::AbortRetryIgnore) << 3
                                   << int(QMessageBox::Critical) << int(QMessageBox::Ignore) << int(MsgAnswer::Abort);
         QTest::newRow("question") << int(MsgIcon::Question) << int(MsgButtons::YesNoCancel) << 2
@@ -88,8 +86,8 @@ private Q_SLOTS:
         QFETCH(int, press);
         const QString text = QStringLiteral("<b>COM1</b> &amp; <i>x</i>\r\nsecond line");
         const QMap<int, QMessageBox::StandardButton> qtButton{
-            {int(MsgAnswer::OK), QMessageBox::Ok},       {int(MsgAnswer::Cancel), QMessageBox::Cancel},
-            {int(MsgAnswer::Abort), QMessageBox::Abort}, {int(MsgAnswer::Retry), QMessageBox::Retry},
+            {int(MsgAnswer::OK), QMessageBox::Ok},         {int(MsgAnswer::Cancel), QMessageBox::Cancel},
+            {int(MsgAnswer::Abort), QMessageBox::Abort},   {int(MsgAnswer::Retry), QMessageBox::Retry},
             {int(MsgAnswer::Ignore), QMessageBox::Ignore}, {int(MsgAnswer::Yes), QMessageBox::Yes},
             {int(MsgAnswer::No), QMessageBox::No}};
         QString seenText, seenTitle;
@@ -229,9 +227,9 @@ private Q_SLOTS:
     void settingsStoreRoundTripsValuesWithCommas()
     {
         testsupport::TestEnvironment env;
-        QCOMPARE(GetSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k"),
-                            QStringLiteral("def")),
-                 QStringLiteral("def"));
+        QCOMPARE(
+            GetSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("def")),
+            QStringLiteral("def"));
         QVERIFY(SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k"),
                             QStringLiteral("9600,N,8,1")));
         QCOMPARE(GetSetting(QStringLiteral("Panelcast"), QStringLiteral("S"), QStringLiteral("k")),

@@ -1,8 +1,8 @@
 // The relay's serial and socket procedures on a pseudo-terminal and loopback.
 #include "link/common/RS232Ops.h"
 #include "link/common/TCPIPOps.h"
-#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
@@ -40,13 +40,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("baudText");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<bool>("raises");
-        QTest::newRow("com3 lower case") << "com3" << "19200" << true << false;
-        QTest::newRow("rate rounded") << "COM3" << "9600.4" << true << false;
-        QTest::newRow("unmapped number") << "COM9" << "19200" << false << false;
-        QTest::newRow("mapped without device") << "COM8" << "19200" << false << false;
-        QTest::newRow("no number") << "COMX" << "19200" << false << true;
-        QTest::newRow("16-bit overflow") << "COM70000" << "19200" << false << true;
-        QTest::newRow("rate overflow") << "COM3" << "9e12" << false << true;
+        QTest::newRow("com3 lower case") << "com3"
+                                         << "19200" << true << false;
+        QTest::newRow("rate rounded") << "COM3"
+                                      << "9600.4" << true << false;
+        QTest::newRow("unmapped number") << "COM9"
+                                         << "19200" << false << false;
+        QTest::newRow("mapped without device") << "COM8"
+                                               << "19200" << false << false;
+        QTest::newRow("no number") << "COMX"
+                                   << "19200" << false << true;
+        QTest::newRow("16-bit overflow") << "COM70000"
+                                         << "19200" << false << true;
+        QTest::newRow("rate overflow") << "COM3"
+                                       << "9e12" << false << true;
     }
     void openComPortByName()
     {
@@ -56,8 +63,8 @@ private Q_SLOTS:
         QFETCH(bool, raises);
         testsupport::TestEnvironment env;
         PortMapFixture com(3);
-        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"),
-                              QStringLiteral("COM8"), QStringLiteral("/dev/no-such-tty"));
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM8"),
+                              QStringLiteral("/dev/no-such-tty"));
         MessageBoxRecorder rec;
         SerialControl port;
         if (raises) {

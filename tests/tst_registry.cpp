@@ -62,7 +62,8 @@ private Q_SLOTS:
                                     << text(QStringLiteral("X/tmp/pcY")) << 2;
         QTest::newRow("unset name kept") << 2 << reg::textData(QStringLiteral("a%PC_TST_UNSET%b%TEMP%"))
                                          << text(QStringLiteral("a%PC_TST_UNSET%b/tmp/pc")) << 2;
-        QTest::newRow("text list") << 7 << reg::textData(QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0))
+        QTest::newRow("text list") << 7
+                                   << reg::textData(QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0))
                                    << text(QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0)) << 7;
         QTest::newRow("dword") << 4 << hex("01000000") << TaggedValue(std::int32_t(1)) << 4;
         QTest::newRow("dword -2") << 4 << hex("feffffff") << TaggedValue(std::int32_t(-2)) << 4;
@@ -111,13 +112,12 @@ private Q_SLOTS:
 
         const auto text = [](const char* s) { return TaggedValue(QString::fromUtf8(s)); };
         QTest::newRow("text") << 1 << text("COM1") << 1 << reg::textData(QStringLiteral("COM1")) << text("COM1");
-        QTest::newRow("a%b stays text") << 2 << text("a%b") << 1 << reg::textData(QStringLiteral("a%b"))
-                                        << text("a%b");
+        QTest::newRow("a%b stays text") << 2 << text("a%b") << 1 << reg::textData(QStringLiteral("a%b")) << text("a%b");
         QTest::newRow("a%b% expandable") << 2 << text("a%b%") << 2 << reg::textData(QStringLiteral("a%b%"))
                                          << text("a%b%");
         QTest::newRow("%% stays text") << 1 << text("%%") << 1 << reg::textData(QStringLiteral("%%")) << text("%%");
-        QTest::newRow("type 1 with reference") << 1 << text("%x%") << 2 << reg::textData(QStringLiteral("%x%"))
-                                               << text("%x%");
+        QTest::newRow("type 1 with reference")
+            << 1 << text("%x%") << 2 << reg::textData(QStringLiteral("%x%")) << text("%x%");
         QTest::newRow("number as text") << 1 << TaggedValue(2.5) << 1 << reg::textData(QStringLiteral("2.5"))
                                         << text("2.5");
         QTest::newRow("Boolean as text") << 1 << TaggedValue(true) << 1 << reg::textData(QStringLiteral("True"))
@@ -126,8 +126,8 @@ private Q_SLOTS:
                                << TaggedValue(std::int32_t(0x01020304));
         QTest::newRow("16-bit -2") << 4 << TaggedValue(std::int16_t(-2)) << 4 << hex("feffffff")
                                    << TaggedValue(std::int32_t(-2));
-        QTest::newRow("big-endian stored as dword") << 5 << TaggedValue(std::int32_t(1)) << 4 << hex("01000000")
-                                                    << TaggedValue(std::int32_t(1));
+        QTest::newRow("big-endian stored as dword")
+            << 5 << TaggedValue(std::int32_t(1)) << 4 << hex("01000000") << TaggedValue(std::int32_t(1));
         QTest::newRow("binary") << 3 << TaggedValue(hex("00ff10")) << 3 << hex("00ff10") << TaggedValue(hex("00ff10"));
     }
     void writeByValueType()
@@ -172,25 +172,22 @@ private Q_SLOTS:
         const QString at = QStringLiteral("'-2147483646',Section: 'SOFTWARE\\Valdane\\Panelcast");
         QTest::newRow("CreateKey refused") << "CreateKey" << true << 1 << com1 << 26001
                                            << "Failed to create registry Key: 'SOFTWARE\\Valdane\\Panelcast";
-        QTest::newRow("DeleteKey refused") << "DeleteKey" << true << 1 << com1 << 26001
-                                           << "Failed to delete registry Key: " + at;
+        QTest::newRow("DeleteKey refused")
+            << "DeleteKey" << true << 1 << com1 << 26001 << "Failed to delete registry Key: " + at;
         QTest::newRow("DeleteKey with sub-key") << "DeleteKeyParent" << false << 1 << com1 << 26001
                                                 << "Failed to delete registry Key: '-2147483646',Section: "
                                                    "'SOFTWARE\\Valdane";
-        QTest::newRow("DeleteValue refused") << "DeleteValue" << true << 1 << com1 << 26001
-                                             << "Failed to open key " + at + "' for delete access";
+        QTest::newRow("DeleteValue refused")
+            << "DeleteValue" << true << 1 << com1 << 26001 << "Failed to open key " + at + "' for delete access";
         QTest::newRow("DeleteValue missing") << "DeleteMissingValue" << false << 1 << com1 << 26001
                                              << "Failed to delete registry Key: " + at + "',Key: 'Missing";
         QTest::newRow("write refused") << "Write" << true << 1 << com1 << 26001
-                                       << "Failed to set registry value Key: " + at
-                                              + "',Key: 'Port' to value: 'COM1'";
+                                       << "Failed to set registry value Key: " + at + "',Key: 'Port' to value: 'COM1'";
         QTest::newRow("write type 9") << "Write" << false << 9 << com1 << int(cRegistry::ErrSetValue)
-                                      << "Failed to set registry value Key: " + at
-                                             + "',Key: 'Port' to value: 'COM1'";
-        QTest::newRow("write dword of 1.5") << "Write" << false << 4 << TaggedValue(1.5)
-                                            << int(cRegistry::ErrSetValue)
-                                            << "Failed to set registry value Key: " + at
-                                                   + "',Key: 'Port' to value: '1.5'";
+                                      << "Failed to set registry value Key: " + at + "',Key: 'Port' to value: 'COM1'";
+        QTest::newRow("write dword of 1.5")
+            << "Write" << false << 4 << TaggedValue(1.5) << int(cRegistry::ErrSetValue)
+            << "Failed to set registry value Key: " + at + "',Key: 'Port' to value: '1.5'";
         QTest::newRow("write binary of text") << "Write" << false << 3 << com1 << 26001 << "Type mismatch";
     }
     void errors()
@@ -379,13 +376,14 @@ private Q_SLOTS:
                  describe(QStringLiteral("<missing>")));
         QCOMPARE(r.ClassKey(), cRegistry::HKEY_LOCAL_MACHINE);
 
-        r.CreateAdditionalEXEAssociations(QStringLiteral("Panelcast.Trace"),
-                                          {QStringLiteral("play"), QStringLiteral("&Play"),
-                                           QStringLiteral("panelcast /play")});
+        r.CreateAdditionalEXEAssociations(
+            QStringLiteral("Panelcast.Trace"),
+            {QStringLiteral("play"), QStringLiteral("&Play"), QStringLiteral("panelcast /play")});
         QVERIFY(!r.recordedError());
         QCOMPARE(read(cRegistry::HKEY_CLASSES_ROOT, QStringLiteral("Panelcast.Trace\\shell\\play")),
                  describe(QStringLiteral("&Play")));
-        QCOMPARE(read(cRegistry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Classes\\Panelcast.Trace\\shell\\play\\command")),
+        QCOMPARE(read(cRegistry::HKEY_LOCAL_MACHINE,
+                      QStringLiteral("SOFTWARE\\Classes\\Panelcast.Trace\\shell\\play\\command")),
                  describe(QStringLiteral("panelcast /play")));
     }
 

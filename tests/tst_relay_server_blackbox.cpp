@@ -83,7 +83,8 @@ private Q_SLOTS:
         RS232Ops::EnumerateSerialPorts(ports);
         platform::setSystemPortsIncluded(false);
         QVERIFY(ports.contains(QStringLiteral("COM7")));
-        store(QStringLiteral("ServerForm"), QStringLiteral("COMPort"), QString::number(ports.indexOf(QStringLiteral("COM7"))));
+        store(QStringLiteral("ServerForm"), QStringLiteral("COMPort"),
+              QString::number(ports.indexOf(QStringLiteral("COM7"))));
 
         RelayProcess relay(platform::settingsFolder());
         QVERIFY(relay.started());

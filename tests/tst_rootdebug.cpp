@@ -158,7 +158,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_env->programFolder()).entryList(QDir::Files), QStringList());
         QCOMPARE(log.StackDepth(), 0);
         // A fatal entry with the defaults opens no dialog either.
-        QCOMPARE(log.LogRuntimeError(QStringLiteral("VDStandard"), QString(), QStringLiteral("GetISOTimeString")), false);
+        QCOMPARE(log.LogRuntimeError(QStringLiteral("VDStandard"), QString(), QStringLiteral("GetISOTimeString")),
+                 false);
         QCOMPARE(spy.size(), 2);
         QVERIFY(visibleForms().isEmpty());
     }
@@ -178,7 +179,8 @@ private Q_SLOTS:
         QTest::newRow("above fatal") << 9 << 4 << false << QByteArray("*******Unknown\r\n");
         QTest::newRow("negative") << -1 << 4 << false << QByteArray("       Unknown\r\n");
         QTest::newRow("time stamped") << 4 << 4 << true
-                                      << QByteArray("   ****Error\r\n          TIME        : 2024-12-22 13:45:07.0123\r\n");
+                                      << QByteArray(
+                                             "   ****Error\r\n          TIME        : 2024-12-22 13:45:07.0123\r\n");
     }
     void entryLayout()
     {
@@ -334,8 +336,8 @@ private Q_SLOTS:
         log.setLogPushPop(true);
         log.setFileTimeStamping(true);
         log.LogMessage(4, QStringLiteral("S"), QStringLiteral("D"));
-        QCOMPARE(readAll(m_log), blanks(9) + ">VDStandard.GetISOTimeString\r\n" + blanks(9) + "<\r\n"
-                                     + blanks(9) + ">.S\r\n"
+        QCOMPARE(readAll(m_log), blanks(9) + ">VDStandard.GetISOTimeString\r\n" + blanks(9) + "<\r\n" + blanks(9)
+                                     + ">.S\r\n"
                                      + "   ****Error\r\n          TIME        : 2024-12-22 13:45:07.0123\r\n"
                                        "          SOURCE      : S\r\n          DESCRIPTION : D\r\n"
                                      + blanks(9) + "<\r\n");
@@ -346,8 +348,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("info1");
         QTest::addColumn<QString>("reportNumber");
-        QTest::newRow("53") << 53 << "53 = &H35" << "53 = &&H35";
-        QTest::newRow("-1") << -1 << "-1 = &HFFFFFFFF" << "-1 = &&HFFFFFFFF";
+        QTest::newRow("53") << 53 << "53 = &H35"
+                            << "53 = &&H35";
+        QTest::newRow("-1") << -1 << "-1 = &HFFFFFFFF"
+                            << "-1 = &&HFFFFFFFF";
     }
     void crashDialogTexts()
     {
@@ -366,11 +370,15 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         whenFormShows([&](ErrorForm* form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Panelcast"));
-            QCOMPARE(form->Label(0)->text(), QStringLiteral("Panelcast has encounted a problem and needs to close. We are sorry for the inconvenience."));
+            QCOMPARE(form->Label(0)->text(),
+                     QStringLiteral(
+                         "Panelcast has encounted a problem and needs to close. We are sorry for the inconvenience."));
             QCOMPARE(form->Label(7)->text(), QStringLiteral("Please tell Valdane about this problem:"));
-            QCOMPARE(form->Label(8)->text(), QStringLiteral("We have created an error report that you can send to help us improve Panelcast."));
+            QCOMPARE(form->Label(8)->text(),
+                     QStringLiteral("We have created an error report that you can send to help us improve Panelcast."));
             QCOMPARE(form->Label(10)->text(),
-                     QStringLiteral("Please press the button \"Copy to clipboard\". You can use any application to paste the report using <Ctrl-V>.\nSend this mail to ")
+                     QStringLiteral("Please press the button \"Copy to clipboard\". You can use any application to "
+                                    "paste the report using <Ctrl-V>.\nSend this mail to ")
                          + SupportInfo::SupportMailAddress() + u'.');
             QCOMPARE(form->Label(1)->text(), QStringLiteral("Source"));
             QCOMPARE(form->Label(5)->text(), QStringLiteral("DETAILED ERROR INFORMATION"));
@@ -411,7 +419,8 @@ private Q_SLOTS:
         platform::setDefaultMessageBoxTitle(QStringLiteral("Panelcast"));
         SupportInfo::SetSupportMailAddress(QString());
         QCOMPARE(caption, QStringLiteral("Echobench"));
-        QCOMPARE(label8, QStringLiteral("We have created an error report that you can send to help us improve Echobench."));
+        QCOMPARE(label8,
+                 QStringLiteral("We have created an error report that you can send to help us improve Echobench."));
         QVERIFY(label10.endsWith(QStringLiteral("Send this mail to echobench.support@valdane.com.")));
     }
 

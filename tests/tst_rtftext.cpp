@@ -89,8 +89,8 @@ private Q_SLOTS:
         RtfText::ToDocument(rtf, back);
         const auto expected = testsupport::textRuns(doc);
         const auto got = testsupport::textRuns(back);
-        QVERIFY2(got == expected, qPrintable(testsupport::describeRuns(got) + "\n--- expected\n"
-                                             + testsupport::describeRuns(expected)));
+        QVERIFY2(got == expected,
+                 qPrintable(testsupport::describeRuns(got) + "\n--- expected\n" + testsupport::describeRuns(expected)));
         QCOMPARE(back.toPlainText(), doc.toPlainText());
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
                      "only printable ASCII and line ends in the file");
         QVERIFY(!rtf.contains("\n") || rtf.count("\n") == rtf.count("\r\n"));
         QVERIFY(rtf.contains("\\{braces\\} \\\\back\\\\slash"));
-        QVERIFY(rtf.contains("\\u233?"));   // é
+        QVERIFY(rtf.contains("\\u233?"));  // é
         QVERIFY(rtf.contains("\\u8364?"));  // €
         QVERIFY(rtf.contains("\\'00"));
     }
@@ -138,12 +138,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("wordpad-like")
-            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
-                          "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1 \r\n"
-                          "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang7 Gr\\'fc\\'dfe \\b fett\\b0\\par\r\n"
-                          "}\r\n")
-            << QStringLiteral("Grüße fett\n");
+        QTest::newRow("wordpad-like") << QByteArray(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+            "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1 \r\n"
+            "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang7 Gr\\'fc\\'dfe \\b fett\\b0\\par\r\n"
+            "}\r\n") << QStringLiteral("Grüße fett\n");
         QTest::newRow("unknown group and words")
             << QByteArray("{\\rtf1{\\*\\foo hidden{\\bar x}}\\zork12 a{\\qux b}\\~c}") << QStringLiteral("ab\u00A0c");
         QTest::newRow("unicode negative and uc2")
@@ -158,8 +157,7 @@ private Q_SLOTS:
                                         << QStringLiteral("ab");
         QTest::newRow("trailing backslash") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a");
         QTest::newRow("escaped line end is a paragraph") << QByteArray("{\\rtf1 a\\\r\nb}") << QStringLiteral("a\nb");
-        QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c}")
-                                      << QStringLiteral("a\u2028b\tc");
+        QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c}") << QStringLiteral("a\u2028b\tc");
     }
     void readsOtherWritersAndBrokenFiles()
     {

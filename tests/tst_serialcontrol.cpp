@@ -92,8 +92,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(platform::AppError, unmapped.setPortOpen(true));
         QVERIFY(!unmapped.PortOpen());
 
-        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"),
-                              QStringLiteral("COM8"), QStringLiteral("/dev/does-not-exist-ttyX"));
+        platform::SaveSetting(QStringLiteral("Panelcast"), QStringLiteral("SerialPorts"), QStringLiteral("COM8"),
+                              QStringLiteral("/dev/does-not-exist-ttyX"));
         SerialControl missing;
         missing.setCommPort(8);
         QVERIFY_THROWS_EXCEPTION(platform::AppError, missing.setPortOpen(true));

@@ -143,12 +143,12 @@ private Q_SLOTS:
         QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
                                       QStringLiteral("LocalTCPPort")),
                  QString::number(b.port));
-        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
-                                      QStringLiteral("COMPort")),
-                 QStringLiteral("0"));
-        QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
-                                      QStringLiteral("BaudRate")),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"), QStringLiteral("COMPort")),
+            QStringLiteral("0"));
+        QCOMPARE(
+            platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"), QStringLiteral("BaudRate")),
+            QStringLiteral("0"));
         QVERIFY(client.connectTo(b.port));
         QVERIFY(b.inst.transcript().isEmpty());
     }
@@ -182,10 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint32>>("crLfRates");
         QTest::newRow("fake at 57600") << 57600 << 0 << 57600 << QList<qint32>{9600, 19200, 38400, 57600};
         QTest::newRow("19200 moves to 38400") << 19200 << 38400 << 38400 << QList<qint32>{9600, 19200, 38400};
-        QTest::newRow("19200 moves to 57600")
-            << 19200 << 57600 << 57600 << QList<qint32>{9600, 19200, 38400, 57600};
-        QTest::newRow("garbage at every rate")
-            << 4800 << 0 << 0 << QList<qint32>{9600, 19200, 38400, 57600, 115200};
+        QTest::newRow("19200 moves to 57600") << 19200 << 57600 << 57600 << QList<qint32>{9600, 19200, 38400, 57600};
+        QTest::newRow("garbage at every rate") << 4800 << 0 << 0 << QList<qint32>{9600, 19200, 38400, 57600, 115200};
     }
     void rateSearch()
     {
@@ -371,8 +369,9 @@ private Q_SLOTS:
         rec.answer(MsgAnswer::No);
         f.show();
         f.close();
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral(
-                                  "Are you sure you want to close Panelcast Server\r\nand disconnect client computer?")});
+        QCOMPARE(rec.texts(),
+                 QStringList{QStringLiteral(
+                     "Are you sure you want to close Panelcast Server\r\nand disconnect client computer?")});
         QCOMPARE(rec.boxes().first().icon, MsgIcon::Question);
         QCOMPARE(rec.boxes().first().buttons, platform::MsgButtons::YesNo);
         QCOMPARE(rec.boxes().first().title, caption);

@@ -229,10 +229,12 @@ private Q_SLOTS:
         sock.SendData(big);
         sock.SendData(QByteArray("tail\r"));
         QByteArray got;
-        QVERIFY(platform::waitUntil([&] {
-            got += peer->readAll();
-            return got.size() >= big.size() + 5;
-        }, 10000));
+        QVERIFY(platform::waitUntil(
+            [&] {
+                got += peer->readAll();
+                return got.size() >= big.size() + 5;
+            },
+            10000));
         QCOMPARE(got.size(), big.size() + 5);
         QVERIFY(got == big + "tail\r");
     }

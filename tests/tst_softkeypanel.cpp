@@ -31,10 +31,12 @@ void installRecorders()
     for (SoftKeyDispatch::Row& r : SoftKeyDispatch::rows()) {
         const QString name = r.name;
         r.get = [name](int i) {
-            g_calls << QStringLiteral("%1 get %2 %3").arg(name).arg(i).arg(controllerForm().panelInSetMode() ? "S" : "G");
+            g_calls
+                << QStringLiteral("%1 get %2 %3").arg(name).arg(i).arg(controllerForm().panelInSetMode() ? "S" : "G");
         };
         r.set = [name](int i) {
-            g_calls << QStringLiteral("%1 set %2 %3").arg(name).arg(i).arg(controllerForm().panelInSetMode() ? "S" : "G");
+            g_calls
+                << QStringLiteral("%1 set %2 %3").arg(name).arg(i).arg(controllerForm().panelInSetMode() ? "S" : "G");
         };
     }
 }
@@ -66,12 +68,24 @@ private slots:
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("row");
-        const QList<std::pair<qint16, const char*>> rows{
-            {S::Freq, "FREQ"},   {S::SPAN, "SPAN"},       {S::AMPT, "AMPT"},         {S::BW, "BW"},
-            {S::SWEEP, "SWEEP"}, {S::TRACE, "TRACE"},     {S::Marker, "MARKER"},     {S::MEAS, "MEAS"},
-            {S::MEAS_TRD, "MEAS"}, {S::MEAS_LLINES, "MEAS"}, {S::TRACKINGGEN, "TRACKINGGEN"},
-            {S::POWER, "POWER"}, {S::CHNPOWER, "CHNPOWER"}, {S::OCCBW, "OCCBW"}, {S::TDMA, "TDMA"},
-            {S::DISTFAULT, "DISTFAULT"}, {0, ""}, {99, ""}};
+        const QList<std::pair<qint16, const char*>> rows{{S::Freq, "FREQ"},
+                                                         {S::SPAN, "SPAN"},
+                                                         {S::AMPT, "AMPT"},
+                                                         {S::BW, "BW"},
+                                                         {S::SWEEP, "SWEEP"},
+                                                         {S::TRACE, "TRACE"},
+                                                         {S::Marker, "MARKER"},
+                                                         {S::MEAS, "MEAS"},
+                                                         {S::MEAS_TRD, "MEAS"},
+                                                         {S::MEAS_LLINES, "MEAS"},
+                                                         {S::TRACKINGGEN, "TRACKINGGEN"},
+                                                         {S::POWER, "POWER"},
+                                                         {S::CHNPOWER, "CHNPOWER"},
+                                                         {S::OCCBW, "OCCBW"},
+                                                         {S::TDMA, "TDMA"},
+                                                         {S::DISTFAULT, "DISTFAULT"},
+                                                         {0, ""},
+                                                         {99, ""}};
         for (const auto& [id, name] : rows)
             QTest::addRow("%d", int(id)) << int(id) << QString::fromLatin1(name);
     }

@@ -65,12 +65,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString blank = QStringLiteral(" ");
         QTest::newRow("centre d=5") << QStringLiteral("ab") << 7 << 2 << blank << QStringLiteral("  ab   ");
-        QTest::newRow("centre d=1") << QStringLiteral("ab") << 3 << 2 << QStringLiteral("*")
-                                    << QStringLiteral("ab*");
-        QTest::newRow("centre d=3") << QStringLiteral("ab") << 5 << 2 << QStringLiteral("*")
-                                    << QStringLiteral("**ab*");
-        QTest::newRow("centre d=5 marks") << QStringLiteral("ab") << 7 << 2 << QStringLiteral("*")
-                                          << QStringLiteral("**ab***");
+        QTest::newRow("centre d=1") << QStringLiteral("ab") << 3 << 2 << QStringLiteral("*") << QStringLiteral("ab*");
+        QTest::newRow("centre d=3") << QStringLiteral("ab") << 5 << 2 << QStringLiteral("*") << QStringLiteral("**ab*");
+        QTest::newRow("centre d=5 marks")
+            << QStringLiteral("ab") << 7 << 2 << QStringLiteral("*") << QStringLiteral("**ab***");
         QTest::newRow("centre d=4") << QStringLiteral("ab") << 6 << 2 << QStringLiteral("*")
                                     << QStringLiteral("**ab**");
         QTest::newRow("never cut") << QStringLiteral("abcdef") << 4 << 0 << blank << QStringLiteral("abcdef");
@@ -183,8 +181,8 @@ private Q_SLOTS:
         QTest::addColumn<TaggedValue>("fallback");
         QTest::addColumn<TaggedValue>("expected");
         const TaggedValue none;
-        QTest::newRow("overflow keeps fallback") << QStringLiteral("40000") << 2 << TaggedValue(qint16(7))
-                                                 << TaggedValue(qint16(7));
+        QTest::newRow("overflow keeps fallback")
+            << QStringLiteral("40000") << 2 << TaggedValue(qint16(7)) << TaggedValue(qint16(7));
         QTest::newRow("no number is 0") << QStringLiteral("abc") << 3 << none << TaggedValue(qint32(0));
         QTest::newRow("unknown kind") << QStringLiteral("12") << 8 << TaggedValue(qint16(1)) << none;
         QTest::newRow("half to even") << QStringLiteral("2.5") << 2 << none << TaggedValue(qint16(2));
@@ -203,8 +201,8 @@ private Q_SLOTS:
         // The fallback may be any tagged value, a text included.
         QTest::newRow("text fallback") << QStringLiteral("70000") << 2 << TaggedValue(QStringLiteral("n/a"))
                                        << TaggedValue(QStringLiteral("n/a"));
-        QTest::newRow("converted beats fallback") << QStringLiteral("12") << 17 << TaggedValue(true)
-                                                  << TaggedValue(quint8(12));
+        QTest::newRow("converted beats fallback")
+            << QStringLiteral("12") << 17 << TaggedValue(true) << TaggedValue(quint8(12));
     }
     void convertText()
     {

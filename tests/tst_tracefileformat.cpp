@@ -98,8 +98,14 @@ void TstTraceFileFormat::analyzerHeaderExactly_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("firstData");
-    QTest::newRow("de_DE") << "de_DE" << "14.12.2026" << "10:15:02" << "99500000,000;-45,123; ";
-    QTest::newRow("en_US") << "en_US" << "12/14/2026" << "10:15:02 AM" << "99500000.000;-45.123; ";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "14.12.2026"
+                           << "10:15:02"
+                           << "99500000,000;-45,123; ";
+    QTest::newRow("en_US") << "en_US"
+                           << "12/14/2026"
+                           << "10:15:02 AM"
+                           << "99500000.000;-45.123; ";
 }
 
 void TstTraceFileFormat::analyzerHeaderExactly()
@@ -109,15 +115,36 @@ void TstTraceFileFormat::analyzerHeaderExactly()
     QFETCH(QString, time);
     QFETCH(QString, firstData);
     QLocale::setDefault(QLocale(locale));
-    const QStringList expected{
-        "Trace Name;Analyzer", "Date;" + date, "Time;" + time, "Instrument Model Number; 3",
-        "Instrument Serial Number; 12345", "Measurement Type;Analyzer", "Dynamic Range;Low Distortion",
-        "Center Frequency; 100000000", "Span; 1000000", "Frequency Offset; 0", "Sweeptime; .1",
-        "Trigger Mode;Free Run", "Trigger Delay; 0", "Trigger Level;-40", "Resolution Bandwidth; 1000",
-        "Video Bandwidth; 1000", "Reference Unit;dBm", "Reference Range;10 dB/div", "Reference Level;-20",
-        "Reference Offset; 0", "Input Value (Ohm);50", "Trace Mode;Clear / Write", "Trace Detector;Sample",
-        "RF Attenuator Setting;0", "Transducer;- - -", "Transducer (dB);- - -", "Transducer Offset;0",
-        "Trace Unit Offset;2147483647", "Trace Write Pointer;301", ""};
+    const QStringList expected{"Trace Name;Analyzer",
+                               "Date;" + date,
+                               "Time;" + time,
+                               "Instrument Model Number; 3",
+                               "Instrument Serial Number; 12345",
+                               "Measurement Type;Analyzer",
+                               "Dynamic Range;Low Distortion",
+                               "Center Frequency; 100000000",
+                               "Span; 1000000",
+                               "Frequency Offset; 0",
+                               "Sweeptime; .1",
+                               "Trigger Mode;Free Run",
+                               "Trigger Delay; 0",
+                               "Trigger Level;-40",
+                               "Resolution Bandwidth; 1000",
+                               "Video Bandwidth; 1000",
+                               "Reference Unit;dBm",
+                               "Reference Range;10 dB/div",
+                               "Reference Level;-20",
+                               "Reference Offset; 0",
+                               "Input Value (Ohm);50",
+                               "Trace Mode;Clear / Write",
+                               "Trace Detector;Sample",
+                               "RF Attenuator Setting;0",
+                               "Transducer;- - -",
+                               "Transducer (dB);- - -",
+                               "Transducer Offset;0",
+                               "Trace Unit Offset;2147483647",
+                               "Trace Write Pointer;301",
+                               ""};
     QCOMPARE(headerFor(analyzerSettings(), S::ANALYZER), expected);
     const QStringList data = TraceFile::dataLines(trace301(99.5e6, 100.5e6, 1e6), 3, 0.1);
     QCOMPARE(data.size(), 301);
@@ -132,27 +159,30 @@ void TstTraceFileFormat::modeTables_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("channel power std 2") << S::CHANNELPOWER << 2
-        << QStringList{"Trace Name;cdmaOne", "Measurement Type;Channel Power", "Measurement;cdmaOne",
-                       "Channel Bandwidth; 1230000", "Start Position;25", "Stop Position;275",
-                       "Measured Value;-12.5 dBm"}
-        << QStringList{};
+                                         << QStringList{"Trace Name;cdmaOne",      "Measurement Type;Channel Power",
+                                                        "Measurement;cdmaOne",     "Channel Bandwidth; 1230000",
+                                                        "Start Position;25",       "Stop Position;275",
+                                                        "Measured Value;-12.5 dBm"}
+                                         << QStringList{};
     QTest::newRow("channel power std 5") << S::CHANNELPOWER << 5
-        << QStringList{"Channel Bandwidth; 1230000", "Measured Value;-12.5 dBm"}
-        << QStringList{"Trace Name;", "Measurement Type;", "Measurement;"};
+                                         << QStringList{"Channel Bandwidth; 1230000", "Measured Value;-12.5 dBm"}
+                                         << QStringList{"Trace Name;", "Measurement Type;", "Measurement;"};
     QTest::newRow("obw std 0") << S::OCCBANDWIDTH << 0
-        << QStringList{"Trace Name;OBW USER", "Measurement Type;Occupied Bandwidth", "Measurement;OBW USER",
-                       "Start Position;1", "Stop Position;299", "Measured Value;1250000 Hz"}
-        << QStringList{};
+                               << QStringList{"Trace Name;OBW USER",  "Measurement Type;Occupied Bandwidth",
+                                              "Measurement;OBW USER", "Start Position;1",
+                                              "Stop Position;299",    "Measured Value;1250000 Hz"}
+                               << QStringList{};
     QTest::newRow("tdma gsm") << S::TDMAPOWERMODE << 1
-        << QStringList{"Trace Name;GSM EDGE", "Measurement Type;TDMA Power", "TDMA Time; .000577",
-                       "Measured Value;-3.25 dBm"}
-        << QStringList{};
+                              << QStringList{"Trace Name;GSM EDGE", "Measurement Type;TDMA Power", "TDMA Time; .000577",
+                                             "Measured Value;-3.25 dBm"}
+                              << QStringList{};
     QTest::newRow("dtf") << S::DISTTOFAULTMEASURE << 1
-        << QStringList{"Trace Name;DTF Reflection", "Measurement Type;Fault Location", "Cable;<none>",
-                       "Cable Length;25 m"}
-        << QStringList{"Frequency Offset;", "Trigger Mode;", "Trigger Delay;", "Trigger Level;", "Transducer;"};
-    QTest::newRow("receiver") << S::RECEIVER << 0
-        << QStringList{"Trace Name;Receiver", "Measurement Type;Receiver"} << QStringList{"Measurement;"};
+                         << QStringList{"Trace Name;DTF Reflection", "Measurement Type;Fault Location", "Cable;<none>",
+                                        "Cable Length;25 m"}
+                         << QStringList{"Frequency Offset;", "Trigger Mode;", "Trigger Delay;", "Trigger Level;",
+                                        "Transducer;"};
+    QTest::newRow("receiver") << S::RECEIVER << 0 << QStringList{"Trace Name;Receiver", "Measurement Type;Receiver"}
+                              << QStringList{"Measurement;"};
 }
 
 void TstTraceFileFormat::modeTables()
@@ -185,7 +215,7 @@ void TstTraceFileFormat::bandwidthTable_data()
     QTest::addColumn<double>("vbw");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("rbw 10, vbw 12") << 10.0 << 12.0
-        << QStringList{"Resolution Bandwidth; 200000", "Video Bandwidth; 3000000"};
+                                    << QStringList{"Resolution Bandwidth; 200000", "Video Bandwidth; 3000000"};
     QTest::newRow("rbw 11 none") << 11.0 << 1.0 << QStringList{"Video Bandwidth; 10"};
     QTest::newRow("fractional none") << 2.5 << 13.0 << QStringList{};
 }
@@ -249,9 +279,9 @@ void TstTraceFileFormat::dataLines_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("firstLines");
     QTest::newRow("zero span 0.3 s") << 3 << 0.0 << 301
-        << QStringList{",000;-45,123; ", ",001;-45,373; ", ",002;-45,623; "};
+                                     << QStringList{",000;-45,123; ", ",001;-45,373; ", ",002;-45,623; "};
     QTest::newRow("auto peak") << 0 << 300.0 << 301
-        << QStringList{"-150,000;-45,123;-45,373", "-149,000;-45,623;-45,873"};
+                               << QStringList{"-150,000;-45,123;-45,373", "-149,000;-45,623;-45,873"};
     QTest::newRow("rms") << 4 << 300.0 << 301 << QStringList{"-150,000;-45,123; "};
 }
 
@@ -378,7 +408,8 @@ void TstTraceFileFormat::headerKeys_data()
     QTest::addColumn<double>("range");
     QTest::newRow("dBuV/m") << "Reference Unit;dBuV/m\r\n" << 3.0 << 10.0;
     QTest::newRow("dbm other case") << "Reference Unit;dbm\r\n" << 7.0 << 10.0;
-    QTest::newRow("dynamic range passed over") << "Dynamic Range;Low Noise\r\nReference Range;5 dB/div\r\n" << 7.0 << 5.0;
+    QTest::newRow("dynamic range passed over") << "Dynamic Range;Low Noise\r\nReference Range;5 dB/div\r\n"
+                                               << 7.0 << 5.0;
     QTest::newRow("lin") << "Reference Range;lin 0 - 100%\r\n" << 7.0 << 4.0;
     QTest::newRow("key as last token") << "Reference Unit" << 7.0 << 10.0;
     QTest::newRow("LF only") << "Reference Unit;dBm\nReference Range;2 dB/div\n" << 0.0 << 2.0;
@@ -468,7 +499,7 @@ void TstTraceFileFormat::damagedFiles()
 void TstTraceFileFormat::negativeLevelInAVoltFileStaysFinite()
 {
     const QString text = "Reference Unit;V\r\nReference Level;1\r\nTrace Write Pointer;301\r\n\r\n"
-        + fileText(TraceFile::dataLines(trace301(0, 300, 300), 3, 0.1));
+                         + fileText(TraceFile::dataLines(trace301(0, 300, 300), 3, 0.1));
     const QStringList tokens = R::tokens(R::loaderText(text));
     R::LevelSettings level{0, 10, 0};
     R::readHeaderKeys(tokens, 0, level);

@@ -27,10 +27,10 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 #include <csignal>
 
@@ -194,7 +194,8 @@ void TstTraceFiles::saveCurrentViewWritesTheChosenFile()
     QCOMPARE(f->DataFileName, path);
     QCOMPARE(FileOps::LastFileName(), path);
     const QByteArray bytes = readAll(path);
-    QVERIFY(bytes.startsWith("Trace Name;Analyzer\r\nDate;14.12.2026\r\nTime;10:15:02\r\nInstrument Model Number; 3\r\n"));
+    QVERIFY(
+        bytes.startsWith("Trace Name;Analyzer\r\nDate;14.12.2026\r\nTime;10:15:02\r\nInstrument Model Number; 3\r\n"));
     QVERIFY(bytes.contains("\r\nResolution Bandwidth; 1000\r\n"));
     QVERIFY(bytes.contains("Trace Write Pointer;301\r\n\r\n99500000,000;-21; \r\n99503333,333;-22; \r\n"));
     QCOMPARE(bytes.count("; \r\n"), 301);

@@ -101,14 +101,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("max");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("legendMin");
-        QTest::newRow("dBm -20.4 code 1") << 0.0 << 1.0 << -20.4 << -70.0 << -20.0 << "k\"dBm\"" << "-70 dBm";
-        QTest::newRow("dBm 2.5 to even") << 0.0 << 0.0 << 2.5 << -98.0 << 2.0 << "k\"dBm\"" << "-98 dBm";
-        QTest::newRow("dBuV -20.5") << 2.0 << 0.0 << -20.5 << -120.0 << -20.0 << "k\"dBuV\"" << "-120 dBuV";
+        QTest::newRow("dBm -20.4 code 1") << 0.0 << 1.0 << -20.4 << -70.0 << -20.0 << "k\"dBm\""
+                                          << "-70 dBm";
+        QTest::newRow("dBm 2.5 to even") << 0.0 << 0.0 << 2.5 << -98.0 << 2.0 << "k\"dBm\""
+                                         << "-98 dBm";
+        QTest::newRow("dBuV -20.5") << 2.0 << 0.0 << -20.5 << -120.0 << -20.0 << "k\"dBuV\""
+                                    << "-120 dBuV";
         QTest::newRow("V ref 1 code 0") << 6.0 << 0.0 << 1.0 << -86.98970004336019 << 13.010299956639813 << "%"
                                         << "-86.9897000433602 %";
-        QTest::newRow("W 1 mW code 3") << 7.0 << 3.0 << 0.001 << -10.0 << 0.0 << "%" << "-10 %";
-        QTest::newRow("range 4") << 0.0 << 4.0 << -20.0 << 0.0 << 100.0 << "%" << " 0 %";
-        QTest::newRow("V/m") << 8.0 << 0.0 << 10.0 << -90.0 << 10.0 << "k\"V/m\"" << "-90 V/m";
+        QTest::newRow("W 1 mW code 3") << 7.0 << 3.0 << 0.001 << -10.0 << 0.0 << "%"
+                                       << "-10 %";
+        QTest::newRow("range 4") << 0.0 << 4.0 << -20.0 << 0.0 << 100.0 << "%"
+                                 << " 0 %";
+        QTest::newRow("V/m") << 8.0 << 0.0 << 10.0 << -90.0 << 10.0 << "k\"V/m\""
+                             << "-90 V/m";
     }
     void levelAxisPerUnitAndRange()
     {

@@ -97,11 +97,12 @@ private Q_SLOTS:
         QTest::newRow("full read, single sweep")
             << "full" << true << false << "" << QString("cmd INIT ") + kFullRead << lo << hi;
         QTest::newRow("full read, recording ignored") << "full" << false << true << "" << kFullRead << lo << hi;
-        QTest::newRow("refresh, no flags") << "none" << false << false << "" << "cmd WAIT GET TRACEBIN" << lo << hi;
-        QTest::newRow("refresh, single sweep ignored")
-            << "none" << true << false << "" << "cmd WAIT GET TRACEBIN" << lo << hi;
-        QTest::newRow("refresh, recording")
-            << "none" << false << true << "" << "cmd INIT cmd WAIT GET TRACEBIN" << lo << hi;
+        QTest::newRow("refresh, no flags") << "none" << false << false << ""
+                                           << "cmd WAIT GET TRACEBIN" << lo << hi;
+        QTest::newRow("refresh, single sweep ignored") << "none" << true << false << ""
+                                                       << "cmd WAIT GET TRACEBIN" << lo << hi;
+        QTest::newRow("refresh, recording") << "none" << false << true << ""
+                                            << "cmd INIT cmd WAIT GET TRACEBIN" << lo << hi;
         QTest::newRow("refresh, all flags")
             << "all" << false << false << ""
             << "GET FREQ GET SPAN GET REFLVL GET RANGE GET TRACEDET cmd WAIT GET TRACEBIN" << lo << hi;
@@ -144,7 +145,7 @@ private Q_SLOTS:
             ok = p.ReadSingleTrace();
         else
             ok = call == QLatin1String("all") ? p.ReadSingleTrace2(true, true, true, true, true)
-                                               : p.ReadSingleTrace2(false, false, false, false, false);
+                                              : p.ReadSingleTrace2(false, false, false, false, false);
         QVERIFY(ok);
         QCOMPARE(inst.lines(), words(qPrintable(expected)));
         QCOMPARE(boxes.texts(), QStringList());
@@ -203,7 +204,8 @@ private Q_SLOTS:
             << "not connected full" << QStringList(2, "Please connect to the intrument first.") << false << true;
         QTest::newRow("refresh, not connected")
             << "not connected refresh" << QStringList{"Please connect to the intrument first."} << false << true;
-        QTest::newRow("no answer before the refresh") << "no answer" << QStringList{"Unsuccessful View"} << false << true;
+        QTest::newRow("no answer before the refresh")
+            << "no answer" << QStringList{"Unsuccessful View"} << false << true;
         QTest::newRow("no answer, dialling cancelled") << "no answer cancelled" << QStringList() << false << true;
         QTest::newRow("status 3 on GET before TRACEBIN")
             << "status 3" << QStringList{"GET error 3 for command <TRACEBIN> (while starting)"} << true << false;
@@ -230,7 +232,8 @@ private Q_SLOTS:
                 p.RecordData->setEnabled(true);
                 ok = p.ReadSingleTrace() || p.ReadSingleTrace();
             } else {
-                ok = p.ReadSingleTrace2(true, true, true, true, true) || p.ReadSingleTrace2(true, true, true, true, true);
+                ok = p.ReadSingleTrace2(true, true, true, true, true)
+                     || p.ReadSingleTrace2(true, true, true, true, true);
                 QVERIFY(p.ErrorFlag);
                 QVERIFY(p.PlayContinuousButton->isEnabled());
             }

@@ -65,14 +65,15 @@ private Q_SLOTS:
         VersionSpec noTranslation = dll;
         noTranslation.translations.clear();
         QTest::newRow("no translation") << noTranslation
-                                        << QStringList{"FileVersion=6.0.98.2", "TypeText=DLL", "VersionSummary=",
-                                                       "CompanyName="};
+                                        << QStringList{"FileVersion=6.0.98.2", "TypeText=DLL",
+                                                       "VersionSummary=", "CompanyName="};
         VersionSpec longText;
         longText.strings = {{QStringLiteral("Comments"), QString(300, u'c')}};
         QTest::newRow("300 characters") << longText << QStringList{"Comments=" + QString(300, u'c')};
         VersionSpec shortFixed = dll;
         shortFixed.fixedBytes = 48;
-        QTest::newRow("short fixed part") << shortFixed << QStringList{"FileVersion=", "CompanyName=", "VersionSummary="};
+        QTest::newRow("short fixed part")
+            << shortFixed << QStringList{"FileVersion=", "CompanyName=", "VersionSummary="};
         VersionSpec badSignature = dll;
         badSignature.signature = 0x12345678;
         QTest::newRow("wrong signature") << badSignature << QStringList{"FileVersion=", "VersionSummary="};
@@ -83,10 +84,10 @@ private Q_SLOTS:
         QFETCH(VersionSpec, spec);
         QFETCH(QStringList, expected);
         const FileVersionRecord r = readSpec(spec);
-        const QHash<QString, QString> fields{{"FileVersion", r.FileVersion},   {"VersionSummary", r.VersionSummary},
-                                             {"CompanyName", r.CompanyName},   {"OSText", r.OSText},
-                                             {"TypeText", r.TypeText},         {"SubtypeText", r.SubtypeText},
-                                             {"FlagsText", r.FlagsText},       {"ProductName", r.ProductName},
+        const QHash<QString, QString> fields{{"FileVersion", r.FileVersion}, {"VersionSummary", r.VersionSummary},
+                                             {"CompanyName", r.CompanyName}, {"OSText", r.OSText},
+                                             {"TypeText", r.TypeText},       {"SubtypeText", r.SubtypeText},
+                                             {"FlagsText", r.FlagsText},     {"ProductName", r.ProductName},
                                              {"Comments", r.Comments}};
         for (const QString& e : expected) {
             const QString key = e.section(u'=', 0, 0);
@@ -100,15 +101,15 @@ private Q_SLOTS:
         VersionSpec spec;
         spec.productMS = 0x00020003;
         spec.productLS = 0x00040005;
-        const QStringList names{"Comments", "CompanyName", "FileDescription", "InternalName", "LegalCopyright",
-                                "LegalTrademarks", "OriginalFileName", "ProductName", "PrivateBuild", "SpecialBuild",
-                                "Label"};
+        const QStringList names{
+            "Comments",         "CompanyName", "FileDescription", "InternalName", "LegalCopyright", "LegalTrademarks",
+            "OriginalFileName", "ProductName", "PrivateBuild",    "SpecialBuild", "Label"};
         for (const QString& n : names)
             spec.strings.append({n, n + QStringLiteral(" text")});
         const FileVersionRecord r = readSpec(spec);
-        const QStringList got{r.Comments,         r.CompanyName,     r.FileDescription, r.InternalName,
-                              r.LegalCopyright,   r.LegalTrademarks, r.OriginalFileName, r.ProductName,
-                              r.PrivateBuild,     r.SpecialBuild,    r.Label};
+        const QStringList got{
+            r.Comments,         r.CompanyName, r.FileDescription, r.InternalName, r.LegalCopyright, r.LegalTrademarks,
+            r.OriginalFileName, r.ProductName, r.PrivateBuild,    r.SpecialBuild, r.Label};
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(got[i], names[i] + QStringLiteral(" text"));
         QCOMPARE(r.ProductVersion, QStringLiteral("2.3.4.5"));
@@ -131,13 +132,16 @@ private Q_SLOTS:
     void missingFilesAndFilesWithoutResource()
     {
         const QString missing = QDir(m_env->root()).filePath(QStringLiteral("none.dll"));
-        QCOMPARE(VersionInfo::ReadFileVersionInfo(QStringLiteral(" ") + missing + QStringLiteral("\r\n")).VersionSummary,
-                 QStringLiteral("File ") + missing + QStringLiteral(" not found!"));
+        QCOMPARE(
+            VersionInfo::ReadFileVersionInfo(QStringLiteral(" ") + missing + QStringLiteral("\r\n")).VersionSummary,
+            QStringLiteral("File ") + missing + QStringLiteral(" not found!"));
         QCOMPARE(VersionInfo::ReadFileVersionInfo(QString()).VersionSummary, QStringLiteral("File  not found!"));
         // A pattern names no file, even when a file would match it.
         readSpec(VersionSpec{}, QStringLiteral("vda.dll"));
-        QCOMPARE(VersionInfo::ReadFileVersionInfo(QDir(m_env->root()).filePath(QStringLiteral("vd*.dll"))).VersionSummary,
-                 QStringLiteral("File ") + QDir(m_env->root()).filePath(QStringLiteral("vd*.dll")) + QStringLiteral(" not found!"));
+        QCOMPARE(
+            VersionInfo::ReadFileVersionInfo(QDir(m_env->root()).filePath(QStringLiteral("vd*.dll"))).VersionSummary,
+            QStringLiteral("File ") + QDir(m_env->root()).filePath(QStringLiteral("vd*.dll"))
+                + QStringLiteral(" not found!"));
 
         const FileVersionRecord self = VersionInfo::ReadFileVersionInfo(QCoreApplication::applicationFilePath());
         QCOMPARE(self.VersionSummary, QString());
@@ -168,12 +172,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("XP") << 2u << 5u << 1u << 2600u << "Service Pack 3"
                             << "Windows XP / .NET Server, Service Pack 3, build 2600";
-        QTest::newRow("7 keyed on minor") << 2u << 6u << 1u << 7601u << "" << "Windows XP / .NET Server, , build 7601";
-        QTest::newRow("Vista unnamed") << 2u << 6u << 0u << 6000u << "" << ", , build 6000";
-        QTest::newRow("NT4") << 2u << 4u << 0u << 1381u << "" << "Windows NT 4.0, , build 1381";
-        QTest::newRow("98") << 1u << 4u << 10u << 67766446u << "A" << "Windows 98, A, build 67766446";
-        QTest::newRow("Win32s") << 0u << 3u << 10u << 1u << "x" << "Win32s on Windows 3.1";
-        QTest::newRow("CE") << 3u << 5u << 0u << 1u << "x" << "";
+        QTest::newRow("7 keyed on minor") << 2u << 6u << 1u << 7601u << ""
+                                          << "Windows XP / .NET Server, , build 7601";
+        QTest::newRow("Vista unnamed") << 2u << 6u << 0u << 6000u << ""
+                                       << ", , build 6000";
+        QTest::newRow("NT4") << 2u << 4u << 0u << 1381u << ""
+                             << "Windows NT 4.0, , build 1381";
+        QTest::newRow("98") << 1u << 4u << 10u << 67766446u << "A"
+                            << "Windows 98, A, build 67766446";
+        QTest::newRow("Win32s") << 0u << 3u << 10u << 1u << "x"
+                                << "Win32s on Windows 3.1";
+        QTest::newRow("CE") << 3u << 5u << 0u << 1u << "x"
+                            << "";
     }
 
     void operatingSystemNames()
@@ -216,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(RegAccess::LastRegResult(), 13);
         QVERIFY(!reg::queryValue(hkcu, key, QStringLiteral("big")));
 
-        QVERIFY(reg::setValue(hkcu, key, QStringLiteral("x"), reg::REG_EXPAND_SZ, reg::textData(QStringLiteral("%P%"))));
+        QVERIFY(
+            reg::setValue(hkcu, key, QStringLiteral("x"), reg::REG_EXPAND_SZ, reg::textData(QStringLiteral("%P%"))));
         QVERIFY(reg::setValue(hkcu, key, QStringLiteral("b"), reg::REG_BINARY, QByteArray("\x01\x02", 2)));
         QCOMPARE(RegAccess::RegReadValue(hkcu, key, QStringLiteral("x")), QVariant(QString()));
         QCOMPARE(RegAccess::RegReadValue(hkcu, key, QStringLiteral("b")), QVariant(QString()));

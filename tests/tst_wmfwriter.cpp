@@ -51,13 +51,13 @@ private Q_SLOTS:
         QCOMPARE(dword(file, 0), 0x9AC6CDD7u);
         QCOMPARE(word(file, 10), quint16(640));  // right
         QCOMPARE(word(file, 12), quint16(400));  // bottom
-        QCOMPARE(word(file, 14), quint16(96));   // units per inch
+        QCOMPARE(word(file, 14), quint16(96));  // units per inch
         quint16 sum = 0;
         for (int i = 0; i < 20; i += 2)
             sum ^= word(file, i);
         QCOMPARE(word(file, 20), sum);
-        QCOMPARE(word(file, 22), quint16(1));       // memory metafile
-        QCOMPARE(word(file, 24), quint16(9));       // header words
+        QCOMPARE(word(file, 22), quint16(1));  // memory metafile
+        QCOMPARE(word(file, 24), quint16(9));  // header words
         QCOMPARE(word(file, 26), quint16(0x0300));  // version
         QCOMPARE(qsizetype(dword(file, 28)) * 2, file.size() - 22);
         QCOMPARE(file.right(6), QByteArray("\x03\x00\x00\x00\x00\x00", 6));  // end record

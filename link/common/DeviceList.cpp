@@ -1,9 +1,9 @@
 #include "link/common/DeviceList.h"
 
 #include "link/common/INIIO.h"
+#include "platform/apperror.h"
 #include "platform/runtime/TaggedValue.h"
 #include "platform/runtime/VbRuntime.h"
-#include "platform/apperror.h"
 #include "platform/serialcontrol.h"
 #include "platform/waits.h"
 
@@ -49,8 +49,8 @@ std::optional<QString> InitCommand(const QString& settingsIni, const QString& de
 
 bool IsNoReplyCommand(const QString& command)
 {
-    return command == QLatin1String("AT&W") || command == QLatin1String("ATQ1")
-           || command == QLatin1String("AT&W0") || command == QLatin1String("AT&W1");
+    return command == QLatin1String("AT&W") || command == QLatin1String("ATQ1") || command == QLatin1String("AT&W0")
+           || command == QLatin1String("AT&W1");
 }
 
 int ReplyLimitMs(const QString& command)

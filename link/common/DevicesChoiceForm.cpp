@@ -43,8 +43,7 @@ DevicesChoiceForm::DevicesChoiceForm(QWidget* parent) : QDialog(parent)
         list->installEventFilter(this);
 
     connect(SetDeviceButton, &QPushButton::clicked, this, &DevicesChoiceForm::SetDeviceButton_Click);
-    connect(CancelSetDeviceButton, &QPushButton::clicked, this,
-            &DevicesChoiceForm::CancelSetDeviceButton_Click);
+    connect(CancelSetDeviceButton, &QPushButton::clicked, this, &DevicesChoiceForm::CancelSetDeviceButton_Click);
 
     Form_Load();
 }
@@ -88,8 +87,7 @@ void DevicesChoiceForm::keyPressEvent(QKeyEvent* event)
 bool DevicesChoiceForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The lists hand F1 to the window, as their key handlers do.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
-        && m_help) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && m_help) {
         m_help();
         return true;
     }

@@ -1,8 +1,8 @@
 #include "link/common/INIIO.h"
 
-#include "platform/store/ProfileFile.h"
 #include "link/common/StringOp.h"
 #include "platform/runtime/VbRuntime.h"
+#include "platform/store/ProfileFile.h"
 
 namespace INIIO {
 namespace {
@@ -31,27 +31,19 @@ void INIValue(const QString& File, const QString& Section, const QString& Key, T
               const TaggedValue& Default, const std::optional<TaggedValue>& Sample)
 {
     switch (Mode) {
-    case 0:
-        Value = Default;
-        break;
-    case 1:
-        Value = ReadINIValue(File, Section, Key, Default, Sample.value_or(Default));
-        break;
-    case 2:
-        WriteINIValue(File, Section, Key, Value);
-        break;
-    default:
-        break;
+    case 0: Value = Default; break;
+    case 1: Value = ReadINIValue(File, Section, Key, Default, Sample.value_or(Default)); break;
+    case 2: WriteINIValue(File, Section, Key, Value); break;
+    default: break;
     }
 }
 
-TaggedValue ReadINIValue(const QString& File, const QString& Section, const QString& Key,
-                         const TaggedValue& Default, const TaggedValue& TypeSample)
+TaggedValue ReadINIValue(const QString& File, const QString& Section, const QString& Key, const TaggedValue& Default,
+                         const TaggedValue& TypeSample)
 {
     // The default passes through the same 749-character buffer as a value.
-    const QString text = ProfileFile::ReadString(File, Section, Key)
-                             .value_or(defaultText(Default))
-                             .left(MaxValueLength);
+    const QString text =
+        ProfileFile::ReadString(File, Section, Key).value_or(defaultText(Default)).left(MaxValueLength);
     return convert(text, TypeSample);
 }
 

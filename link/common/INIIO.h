@@ -20,8 +20,7 @@ inline constexpr int MaxValueLength = 749;
 // default and Sample as the type sample (Default when no sample is given).
 // Mode 2: writes Value. Any other mode does nothing.
 void INIValue(const QString& File, const QString& Section, const QString& Key, TaggedValue& Value, int Mode,
-              const TaggedValue& Default = TaggedValue(),
-              const std::optional<TaggedValue>& Sample = std::nullopt);
+              const TaggedValue& Default = TaggedValue(), const std::optional<TaggedValue>& Sample = std::nullopt);
 
 // The value's text, or the default text when it is missing: a text default as
 // it is, no default ' 1', a number its standard decimal text with the blank
@@ -29,8 +28,7 @@ void INIValue(const QString& File, const QString& Section, const QString& Key, T
 // Boolean -> true for "1", "WAHR" or "TRUE" in any case; 16/32-bit integer,
 // float or double -> the double that Val reads; anything else -> the text.
 TaggedValue ReadINIValue(const QString& File, const QString& Section, const QString& Key,
-                         const TaggedValue& Default = TaggedValue(),
-                         const TaggedValue& TypeSample = TaggedValue());
+                         const TaggedValue& Default = TaggedValue(), const TaggedValue& TypeSample = TaggedValue());
 
 // A text as it is, a Boolean "1" or "0", a number in the standard decimal
 // text without its blank.

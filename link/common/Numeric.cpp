@@ -14,11 +14,11 @@ namespace {
 const QChar kMicro(0x00B5);
 
 struct PrefixStep {
-    double lower;    // inclusive bound of |x|
-    double upper;    // exclusive bound of |x|
-    double multiply; // applied to small magnitudes
-    double divide;   // applied to large ones
-    char16_t symbol; // 0: no prefix
+    double lower;  // inclusive bound of |x|
+    double upper;  // exclusive bound of |x|
+    double multiply;  // applied to small magnitudes
+    double divide;  // applied to large ones
+    char16_t symbol;  // 0: no prefix
 };
 
 // Small magnitudes are multiplied and large ones divided, so that the shown
@@ -53,8 +53,8 @@ qsizetype numberScanEnd(const QString& s)
 
 }  // namespace
 
-QString FormatValueWithUnit(double value, const QString& unit, const QString& pattern, bool usePrefix,
-                            bool roundIt, int digits)
+QString FormatValueWithUnit(double value, const QString& unit, const QString& pattern, bool usePrefix, bool roundIt,
+                            int digits)
 {
     QString result;
     if (usePrefix && value == 0)
@@ -69,8 +69,8 @@ QString FormatValueWithUnit(double value, const QString& unit, const QString& pa
     return result;
 }
 
-QString FormatValueWithUnit(const QString& value, const QString& unit, const QString& pattern,
-                            bool usePrefix, bool roundIt, int digits)
+QString FormatValueWithUnit(const QString& value, const QString& unit, const QString& pattern, bool usePrefix,
+                            bool roundIt, int digits)
 {
     QString text = value;
     text.replace(u',', u'.');
@@ -94,13 +94,39 @@ double ParseValueWithPrefix(const QString& text, QString& prefix)
     double factor = 1;
     prefix.clear();
     switch (p.unicode()) {
-    case u'k': case u'K': factor = 1e3; prefix = QStringLiteral("k"); break;
-    case u'M': factor = 1e6; prefix = QStringLiteral("M"); break;
-    case u'g': case u'G': factor = 1e9; prefix = QStringLiteral("G"); break;
-    case u'm': factor = 1e-3; prefix = QStringLiteral("m"); break;
-    case u'\u00B5': case u'u': case u'U': factor = 1e-6; prefix = QString(kMicro); break;
-    case u'n': case u'N': factor = 1e-9; prefix = QStringLiteral("n"); break;
-    case u'p': factor = 1e-12; prefix = QStringLiteral("p"); break;
+    case u'k':
+    case u'K':
+        factor = 1e3;
+        prefix = QStringLiteral("k");
+        break;
+    case u'M':
+        factor = 1e6;
+        prefix = QStringLiteral("M");
+        break;
+    case u'g':
+    case u'G':
+        factor = 1e9;
+        prefix = QStringLiteral("G");
+        break;
+    case u'm':
+        factor = 1e-3;
+        prefix = QStringLiteral("m");
+        break;
+    case u'\u00B5':
+    case u'u':
+    case u'U':
+        factor = 1e-6;
+        prefix = QString(kMicro);
+        break;
+    case u'n':
+    case u'N':
+        factor = 1e-9;
+        prefix = QStringLiteral("n");
+        break;
+    case u'p':
+        factor = 1e-12;
+        prefix = QStringLiteral("p");
+        break;
     default: break;
     }
     if (factor != 1)

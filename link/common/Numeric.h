@@ -14,10 +14,10 @@ namespace Numeric {
 // the unit without the pattern; other magnitudes stay unscaled). With
 // `roundIt` the number is then rounded to `digits` decimals, keeping prefix
 // and unit. A text value is read with Val after every "," became ".".
-QString FormatValueWithUnit(double value, const QString& unit, const QString& pattern, bool usePrefix,
+QString FormatValueWithUnit(double value, const QString& unit, const QString& pattern, bool usePrefix, bool roundIt,
+                            int digits);
+QString FormatValueWithUnit(const QString& value, const QString& unit, const QString& pattern, bool usePrefix,
                             bool roundIt, int digits);
-QString FormatValueWithUnit(const QString& value, const QString& unit, const QString& pattern,
-                            bool usePrefix, bool roundIt, int digits);
 
 // "number unit": the number read with ParseDouble and rounded to `digits`
 // decimals (halves to even), written in the general number form, then a

@@ -1,10 +1,10 @@
 #include "link/common/RS232Ops.h"
 
-#include "platform/runtime/TaggedValue.h"
-#include "platform/runtime/VbRuntime.h"
 #include "link/common/cRegistry.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/TaggedValue.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 
 namespace RS232Ops {
@@ -93,8 +93,7 @@ QVariant ReadComPort(platform::SerialControl& Port, bool& Binary)
     if (Port.CommEvent() != platform::SerialControl::comEvReceive)
         return {};
     Port.gatherFor(kGatherMs);
-    Port.setInputMode(Binary ? platform::SerialControl::comInputModeBinary
-                             : platform::SerialControl::comInputModeText);
+    Port.setInputMode(Binary ? platform::SerialControl::comInputModeBinary : platform::SerialControl::comInputModeText);
     return Port.Input();
 }
 

@@ -19,10 +19,8 @@ QString PadString(const QString& text, int width, int alignment, const QString& 
     const QChar fill = pad.isEmpty() ? QChar(u' ') : pad.at(0);
     const int missing = width - int(text.size());
     switch (alignment) {
-    case 0:
-        return text + QString(missing, fill);
-    case 1:
-        return QString(missing, fill) + text;
+    case 0: return text + QString(missing, fill);
+    case 1: return QString(missing, fill) + text;
     default: {
         // Half the missing count, halves to even: 1 puts 0 before, 3 puts 2, 5 puts 2.
         const int left = vb::ToInt16(missing / 2.0).value_or(0);
@@ -56,8 +54,8 @@ QString TrimWhitespace(const QString& text)
 
 bool IsWhitespaceChar(const QString& text)
 {
-    return text == QLatin1String("\n") || text == QLatin1String("\r") || text == QLatin1String("\r\n") ||
-           text == QLatin1String("\t");
+    return text == QLatin1String("\n") || text == QLatin1String("\r") || text == QLatin1String("\r\n")
+           || text == QLatin1String("\t");
 }
 
 bool IsNumberText(const QString& value)
@@ -92,18 +90,12 @@ TaggedValue ConvertText(const QString& text, int kind, const TaggedValue& fallba
         return fallback;
     };
     switch (kind) {
-    case KindInt16:
-        return orFallback(number ? vb::ToInt16(*number) : std::nullopt);
-    case KindInt32:
-        return orFallback(number ? vb::ToInt32(*number) : std::nullopt);
-    case KindSingle:
-        return orFallback(number ? vb::ToSingle(*number) : std::nullopt);
-    case KindDouble:
-        return orFallback(number);
-    case KindByte:
-        return orFallback(number ? vb::ToByte(*number) : std::nullopt);
-    default:
-        return {};
+    case KindInt16: return orFallback(number ? vb::ToInt16(*number) : std::nullopt);
+    case KindInt32: return orFallback(number ? vb::ToInt32(*number) : std::nullopt);
+    case KindSingle: return orFallback(number ? vb::ToSingle(*number) : std::nullopt);
+    case KindDouble: return orFallback(number);
+    case KindByte: return orFallback(number ? vb::ToByte(*number) : std::nullopt);
+    default: return {};
     }
 }
 

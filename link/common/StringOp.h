@@ -27,8 +27,7 @@ QString TrimVar(double value);
 QString TrimVar(float value);
 QString TrimVar(const QString& text);
 template <typename T>
-    requires std::integral<T> && (!std::same_as<T, bool>)
-QString TrimVar(T value)
+requires std::integral<T> &&(!std::same_as<T, bool>)QString TrimVar(T value)
 {
     return TrimVar(static_cast<double>(value));
 }

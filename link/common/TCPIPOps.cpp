@@ -1,7 +1,7 @@
 #include "link/common/TCPIPOps.h"
 
-#include "platform/runtime/VbRuntime.h"
 #include "platform/apperror.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/socketcontrol.h"
 
 namespace TCPIPOps {

@@ -1,7 +1,7 @@
 #include "link/common/cRegistry.h"
 
-#include "platform/runtime/VbRuntime.h"
 #include "platform/registrystore.h"
+#include "platform/runtime/VbRuntime.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,8 +55,8 @@ QString cRegistry::placeText() const
 
 QString cRegistry::valueDescription(const TaggedValue& vValue) const
 {
-    return QStringLiteral("Failed to set registry value Key: ") + placeText() + QStringLiteral("',Key: '")
-           + m_valueKey + QStringLiteral("' to value: '") + TaggedText::toText(vValue) + QLatin1Char('\'');
+    return QStringLiteral("Failed to set registry value Key: ") + placeText() + QStringLiteral("',Key: '") + m_valueKey
+           + QStringLiteral("' to value: '") + TaggedText::toText(vValue) + QLatin1Char('\'');
 }
 
 bool cRegistry::KeyExists() const { return reg::keyExists(quint32(m_classKey), m_sectionKey); }
@@ -78,11 +78,10 @@ bool cRegistry::DeleteKey()
 bool cRegistry::DeleteValue()
 {
     if (!reg::keyWritable(quint32(m_classKey), m_sectionKey))
-        raise(ErrRegistry,
-              QStringLiteral("Failed to open key ") + placeText() + QStringLiteral("' for delete access"));
+        raise(ErrRegistry, QStringLiteral("Failed to open key ") + placeText() + QStringLiteral("' for delete access"));
     if (!reg::deleteValue(quint32(m_classKey), m_sectionKey, m_valueKey))
-        raise(ErrRegistry, QStringLiteral("Failed to delete registry Key: ") + placeText()
-                               + QStringLiteral("',Key: '") + m_valueKey);
+        raise(ErrRegistry, QStringLiteral("Failed to delete registry Key: ") + placeText() + QStringLiteral("',Key: '")
+                               + m_valueKey);
     return true;
 }
 
@@ -94,16 +93,11 @@ TaggedValue cRegistry::Value()
     m_valueType = qint32(stored->type);
     switch (stored->type) {
     case REG_SZ:
-    case REG_MULTI_SZ:
-        return textOf(stored->data);
-    case REG_EXPAND_SZ:
-        return ExpandEnvironmentText(textOf(stored->data));
-    case REG_DWORD:
-        return int32Of(stored->data);
-    case REG_DWORD_BIG_ENDIAN:
-        return SwapByteOrder(int32Of(stored->data));
-    default:
-        return stored->data;
+    case REG_MULTI_SZ: return textOf(stored->data);
+    case REG_EXPAND_SZ: return ExpandEnvironmentText(textOf(stored->data));
+    case REG_DWORD: return int32Of(stored->data);
+    case REG_DWORD_BIG_ENDIAN: return SwapByteOrder(int32Of(stored->data));
+    default: return stored->data;
     }
 }
 
@@ -145,8 +139,7 @@ void cRegistry::setValue(const TaggedValue& vValue)
         qToLittleEndian<qint32>(n, data.data());
         break;
     }
-    default:
-        raise(ErrSetValue, valueDescription(vValue));
+    default: raise(ErrSetValue, valueDescription(vValue));
     }
     if (!reg::setValue(root, m_sectionKey, m_valueKey, type, data))
         raise(ErrSetValue, valueDescription(vValue));
@@ -212,10 +205,9 @@ QString cRegistry::ExpandEnvironmentText(const QString& sText)
 
 void cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sClassName,
                                      const QString& sClassDescription, const QString& sAssociation,
-                                     const QString& sOpenMenuText, bool bSupportPrint,
-                                     const QString& sPrintMenuText, bool bSupportNew, const QString& sNewMenuText,
-                                     bool bSupportInstall, const QString& sInstallMenuText,
-                                     qint32 lDefaultIconIndex)
+                                     const QString& sOpenMenuText, bool bSupportPrint, const QString& sPrintMenuText,
+                                     bool bSupportNew, const QString& sNewMenuText, bool bSupportInstall,
+                                     const QString& sInstallMenuText, qint32 lDefaultIconIndex)
 {
     QString path = vb::Trim(sExePath);
     if (!path.startsWith(QLatin1Char('"')))
@@ -245,8 +237,7 @@ void cRegistry::CreateEXEAssociation(const QString& sExePath, const QString& sCl
         write(QStringLiteral("\\shell\\print\\command"), command("/p "));
     }
     if (bSupportInstall) {
-        write(QStringLiteral("\\shell\\add"),
-              orDefault(sInstallMenuText, QStringLiteral("&Install ") + sAssociation));
+        write(QStringLiteral("\\shell\\add"), orDefault(sInstallMenuText, QStringLiteral("&Install ") + sAssociation));
         write(QStringLiteral("\\shell\\add\\command"), command("/a "));
     }
     if (bSupportNew) {
@@ -266,9 +257,8 @@ void cRegistry::CreateAdditionalEXEAssociations(const QString& sClassName, const
 {
     m_recordedError.reset();
     if (vItems.isEmpty() || vItems.size() % 3 != 0) {
-        record(ErrAssociationItems,
-               QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations"
-                              " - expected Name/Text/Command"));
+        record(ErrAssociationItems, QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations"
+                                                   " - expected Name/Text/Command"));
         return;
     }
     if (!reg::keyExists(quint32(HKEY_CLASSES_ROOT), sClassName)) {

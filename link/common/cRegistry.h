@@ -9,8 +9,8 @@
 // and the source "<program file base name>.cRegistry"; a failed read is no
 // error (Value gives Default, KeyExists false, the enumerations true with
 // what they found). GUI thread only.
-#include "platform/runtime/TaggedValue.h"
 #include "platform/apperror.h"
+#include "platform/runtime/TaggedValue.h"
 
 #include <QList>
 #include <QString>
@@ -35,8 +35,8 @@ public:
 
     // Error numbers.
     static constexpr qint32 ErrRegistry = 26001;
-    static constexpr qint32 ErrSetValue = qint32(0x800469A9u);         // -2147194455
-    static constexpr qint32 ErrEnumerateSections = qint32(0x800469AAu); // -2147194454
+    static constexpr qint32 ErrSetValue = qint32(0x800469A9u);  // -2147194455
+    static constexpr qint32 ErrEnumerateSections = qint32(0x800469AAu);  // -2147194454
     static constexpr qint32 ErrAssociationItems = qint32(0x800469ACu);  // -2147194452
     static constexpr qint32 ErrAssociationClass = qint32(0x800469ADu);  // -2147194451
 
@@ -64,12 +64,12 @@ public:
     // open (and optionally print, install, new) verbs and the icon, each under
     // the classes root and under SOFTWARE\Classes of the local machine. Only
     // keys are written; no desktop integration follows from them.
-    void CreateEXEAssociation(const QString& sExePath, const QString& sClassName,
-                              const QString& sClassDescription, const QString& sAssociation,
-                              const QString& sOpenMenuText = QString(), bool bSupportPrint = false,
-                              const QString& sPrintMenuText = QString(), bool bSupportNew = false,
-                              const QString& sNewMenuText = QString(), bool bSupportInstall = false,
-                              const QString& sInstallMenuText = QString(), qint32 lDefaultIconIndex = -1);
+    void CreateEXEAssociation(const QString& sExePath, const QString& sClassName, const QString& sClassDescription,
+                              const QString& sAssociation, const QString& sOpenMenuText = QString(),
+                              bool bSupportPrint = false, const QString& sPrintMenuText = QString(),
+                              bool bSupportNew = false, const QString& sNewMenuText = QString(),
+                              bool bSupportInstall = false, const QString& sInstallMenuText = QString(),
+                              qint32 lDefaultIconIndex = -1);
     // Items are triples: verb name, menu text, command. Raises nothing: a bad
     // item count or a missing class key is only recorded (see recordedError).
     void CreateAdditionalEXEAssociations(const QString& sClassName, const QList<TaggedValue>& vItems);

@@ -128,8 +128,8 @@ int CWGraph::cursorAt(const QPointF& pos) const
 void CWGraph::mousePressEvent(QMouseEvent* event)
 {
     m_dragCursor = 0;
-    if ((m_trackMode == TrackCursors || m_trackMode == TrackCursorsMarker)
-        && event->button() == Qt::LeftButton && axisRect()->rect().contains(event->pos()))
+    if ((m_trackMode == TrackCursors || m_trackMode == TrackCursorsMarker) && event->button() == Qt::LeftButton
+        && axisRect()->rect().contains(event->pos()))
         m_dragCursor = cursorAt(event->position());
     QCustomPlot::mousePressEvent(event);
 }
@@ -146,8 +146,8 @@ void CWGraph::mouseMoveEvent(QMouseEvent* event)
         Q_EMIT CursorChange(m_dragCursor, x, y, true);
     }
     if (axisRect()->rect().contains(event->pos()))
-        Q_EMIT PlotMouseMove(int(event->buttons() & Qt::LeftButton ? 1 : 0),
-                             platform::shiftStateOf(event->modifiers()), x, y, 1, 0);
+        Q_EMIT PlotMouseMove(int(event->buttons() & Qt::LeftButton ? 1 : 0), platform::shiftStateOf(event->modifiers()),
+                             x, y, 1, 0);
     QCustomPlot::mouseMoveEvent(event);
 }
 

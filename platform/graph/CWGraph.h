@@ -56,8 +56,7 @@ Q_SIGNALS:
     // The user moved cursor cursorIndex to (x, y); tracking while dragging.
     void CursorChange(int cursorIndex, double x, double y, bool tracking);
     // The mouse moved over the plot area; xData, yData in axis units.
-    void PlotMouseMove(int button, int shift, double xData, double yData, int plotIndex,
-                       int pointIndex);
+    void PlotMouseMove(int button, int shift, double xData, double yData, int plotIndex, int pointIndex);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -82,9 +82,7 @@ void CWGraph3D::userGestureEnded(Gesture gesture)
 {
     switch (gesture) {
     case Gesture::Rotate: Q_EMIT ViewRotated(ViewLatitude(), ViewLongitude()); break;
-    case Gesture::Translate:
-        Q_EMIT ViewTranslated(ViewTranslationX(), ViewTranslationY(), ViewTranslationZ());
-        break;
+    case Gesture::Translate: Q_EMIT ViewTranslated(ViewTranslationX(), ViewTranslationY(), ViewTranslationZ()); break;
     case Gesture::Zoom: Q_EMIT ViewZoomed(ViewDistance()); break;
     }
 }

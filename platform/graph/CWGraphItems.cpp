@@ -9,11 +9,10 @@
 
 CWAxis::CWAxis(QCPAxis* axis) : m_axis(axis)
 {
-    QObject::connect(m_axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), m_axis,
-                     [this](const QCPRange& r) {
-                         if (!m_applying)
-                             takeUserRange(r.lower, r.upper);
-                     });
+    QObject::connect(m_axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), m_axis, [this](const QCPRange& r) {
+        if (!m_applying)
+            takeUserRange(r.lower, r.upper);
+    });
     apply();
 }
 
@@ -40,8 +39,7 @@ void CWAxis::setAutoTicks(bool on)
 {
     m_autoTicks = on;
     m_axis->ticker()->setTickCount(on ? 5 : 10);
-    m_axis->ticker()->setTickStepStrategy(on ? QCPAxisTicker::tssReadability
-                                             : QCPAxisTicker::tssMeetTickCount);
+    m_axis->ticker()->setTickStepStrategy(on ? QCPAxisTicker::tssReadability : QCPAxisTicker::tssMeetTickCount);
 }
 
 void CWAxis::takeUserRange(double lower, double upper)
@@ -69,14 +67,11 @@ void CWAxis::apply()
 }
 
 CWCursor::CWCursor(QCustomPlot* plot)
-    : m_plot(plot),
-      m_vertical(new QCPItemStraightLine(plot)),
-      m_horizontal(new QCPItemStraightLine(plot)),
+    : m_plot(plot), m_vertical(new QCPItemStraightLine(plot)), m_horizontal(new QCPItemStraightLine(plot)),
       m_point(new QCPItemTracer(plot))
 {
     for (QCPAbstractItem* item : {static_cast<QCPAbstractItem*>(m_vertical),
-                                  static_cast<QCPAbstractItem*>(m_horizontal),
-                                  static_cast<QCPAbstractItem*>(m_point)})
+                                  static_cast<QCPAbstractItem*>(m_horizontal), static_cast<QCPAbstractItem*>(m_point)})
         item->setSelectable(false);
     m_point->setStyle(QCPItemTracer::tsCircle);
     m_point->setSize(9);
@@ -140,10 +135,7 @@ void CWCursor::update()
 }
 
 CWAnnotation::CWAnnotation(QCustomPlot* plot, const QString& name)
-    : m_plot(plot),
-      m_name(name),
-      m_text(new QCPItemText(plot)),
-      m_level(new QCPItemStraightLine(plot)),
+    : m_plot(plot), m_name(name), m_text(new QCPItemText(plot)), m_level(new QCPItemStraightLine(plot)),
       m_segment(new QCPItemLine(plot))
 {
     const QPen pen(QColor(255, 80, 80), 1, Qt::DashLine);
@@ -159,8 +151,7 @@ CWAnnotation::CWAnnotation(QCustomPlot* plot, const QString& name)
     if (!plot->layer(captions))
         plot->addLayer(captions, plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
     m_text->setLayer(captions);
-    for (QCPAbstractItem* item : {static_cast<QCPAbstractItem*>(m_text),
-                                  static_cast<QCPAbstractItem*>(m_level),
+    for (QCPAbstractItem* item : {static_cast<QCPAbstractItem*>(m_text), static_cast<QCPAbstractItem*>(m_level),
                                   static_cast<QCPAbstractItem*>(m_segment)})
         item->setSelectable(false);
     update();

@@ -35,7 +35,4 @@ void Graph3DAxisFormatter::populateCopy(QValue3DAxisFormatter& copy) const
     mine.m_pairs = m_pairs;
 }
 
-QString Graph3DAxisFormatter::stringForValue(qreal value, const QString& /*format*/) const
-{
-    return labelFor(value);
-}
+QString Graph3DAxisFormatter::stringForValue(qreal value, const QString& /*format*/) const { return labelFor(value); }

@@ -4,8 +4,8 @@
 
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <cmath>
 #include <QtDataVisualization/Q3DScene>
+#include <cmath>
 
 namespace {
 constexpr double kDegreesPerPixel = 0.4;

@@ -132,8 +132,8 @@ void Graph3DModel::setPlotSmoothing(int index, bool on)
     modelChanged(Change::Plots);
 }
 
-void Graph3DModel::Plot3DCurve(const QList<double>& rows, const QList<double>& xValues,
-                               const QList<double>& levels, const QList<double>& /*colours*/)
+void Graph3DModel::Plot3DCurve(const QList<double>& rows, const QList<double>& xValues, const QList<double>& levels,
+                               const QList<double>& /*colours*/)
 {
     // Callers may pass longer x and row arrays than levels (a 602-point
     // frame with a 301-point trace): no array is read past its own end.

@@ -51,7 +51,7 @@ struct Cursor3D {
     double Y = 0;  // x value
     double Z = 0;  // level
     bool NameVisible = false;
-    qint32 Color = 0xFFFFFF;       // blue-green-red
+    qint32 Color = 0xFFFFFF;  // blue-green-red
     qint32 PointColor = 0xFFFFFF;  // blue-green-red
     qint32 Style = 0;
     qint32 PointStyle = 0;

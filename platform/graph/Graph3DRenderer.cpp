@@ -90,8 +90,7 @@ void Graph3DRenderer::fillStrip(QSurfaceDataArray& data, const Plot3D& plot, dou
     }
 }
 
-Graph3DRenderer::Graph3DRenderer(CWGraph3D& graph)
-    : m_graph(graph), m_surface(new Graph3DSurface(graph))
+Graph3DRenderer::Graph3DRenderer(CWGraph3D& graph) : m_graph(graph), m_surface(new Graph3DSurface(graph))
 {
     m_container = QWidget::createWindowContainer(m_surface, &graph);
     m_container->setObjectName(QStringLiteral("Graph3DView"));
@@ -248,8 +247,7 @@ void Graph3DRenderer::collectPick()
         if (k < 0)
             continue;
         // Report the stored doubles, not the float the drawing holds.
-        m_graph.inputHandler()->pickReported(true, plot.rows[k], plot.xValues[k],
-                                             plot.levels[k], p + 1);
+        m_graph.inputHandler()->pickReported(true, plot.rows[k], plot.xValues[k], plot.levels[k], p + 1);
         return;
     }
     m_graph.inputHandler()->pickReported(false, 0, 0, 0, 0);

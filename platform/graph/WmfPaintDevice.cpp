@@ -131,8 +131,7 @@ private:
 
 WmfPaintDevice::WmfPaintDevice(const QSize& size)
     : m_size(size), m_writer(size), m_engine(std::make_unique<WmfPaintEngine>(m_writer))
-{
-}
+{}
 
 WmfPaintDevice::~WmfPaintDevice() = default;
 

@@ -143,9 +143,9 @@ void WmfWriter::setFont(const QString& family, int pixelHeight, bool bold, bool 
 {
     QByteArray p;
     put16(p, coord(-std::max(pixelHeight, 1)));  // negative: character height
-    put16(p, 0);                                 // width
-    put16(p, 0);                                 // escapement
-    put16(p, 0);                                 // orientation
+    put16(p, 0);  // width
+    put16(p, 0);  // escapement
+    put16(p, 0);  // orientation
     put16(p, bold ? 700 : 400);
     p.append(char(italic ? 1 : 0));
     p.append('\0');  // underline

@@ -13,8 +13,8 @@ constexpr int kDisplayBreak = QTextFormat::UserProperty + 0x4442;
 bool isLineEnd(QChar c)
 {
     // The characters QTextCursor::insertText turns into a block separator.
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator
-           || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar(0xFDD0)
+           || c == QChar(0xFDD1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct GroupState {
     int colorIndex = 0;
     int halfPoints = 0;
     int unicodeSkip = 1;
-    bool skip = false;        // inside a destination whose text is not shown
+    bool skip = false;  // inside a destination whose text is not shown
     bool colorTable = false;  // inside \colortbl
 };
 
@@ -43,11 +43,45 @@ int hexValue(char c)
 const QSet<QByteArray>& skippedDestinations()
 {
     static const QSet<QByteArray> names = {
-        "fonttbl", "filetbl", "stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "object", "objdata",
-        "fldinst", "xe", "tc", "txe", "rxe", "atnid", "atnauthor", "listtable", "listoverridetable",
-        "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles",
-        "datastore", "xmlnstbl", "nonshppict", "bkmkstart", "bkmkend", "template", "private",
+        "fonttbl",
+        "filetbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "object",
+        "objdata",
+        "fldinst",
+        "xe",
+        "tc",
+        "txe",
+        "rxe",
+        "atnid",
+        "atnauthor",
+        "listtable",
+        "listoverridetable",
+        "revtbl",
+        "rsidtbl",
+        "generator",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "nonshppict",
+        "bkmkstart",
+        "bkmkend",
+        "template",
+        "private",
     };
     return names;
 }
@@ -102,27 +136,14 @@ private:
         switch (c) {
         case '\\':
         case '{':
-        case '}':
-            appendText(QString(QLatin1Char(c)));
-            break;
-        case '\'':
-            hexEscape();
-            break;
-        case '*':
-            m_state.skip = true;
-            break;
-        case '~':
-            appendText(QString(QChar(0x00A0)));
-            break;
-        case '_':
-            appendText(QStringLiteral("-"));
-            break;
+        case '}': appendText(QString(QLatin1Char(c))); break;
+        case '\'': hexEscape(); break;
+        case '*': m_state.skip = true; break;
+        case '~': appendText(QString(QChar(0x00A0))); break;
+        case '_': appendText(QStringLiteral("-")); break;
         case '\r':
-        case '\n':
-            paragraph();
-            break;
-        default:
-            break;  // other symbols (\- optional hyphen, \: index) show nothing
+        case '\n': paragraph(); break;
+        default: break;  // other symbols (\- optional hyphen, \: index) show nothing
         }
     }
 
@@ -320,9 +341,6 @@ private:
 
 }  // namespace
 
-void InsertRtf(QTextCursor& cursor, const QByteArray& rtf)
-{
-    Reader(cursor, rtf).run();
-}
+void InsertRtf(QTextCursor& cursor, const QByteArray& rtf) { Reader(cursor, rtf).run(); }
 
 }  // namespace RtfText

@@ -7,9 +7,6 @@
 
 namespace ColorValue {
 
-inline QColor ToQColor(qint32 value)
-{
-    return platform::colorFromBgr(value);
-}
+inline QColor ToQColor(qint32 value) { return platform::colorFromBgr(value); }
 
 }  // namespace ColorValue

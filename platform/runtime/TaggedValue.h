@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <variant>
 
-using TaggedValue = std::variant<std::monostate, bool, std::uint8_t, std::int16_t, std::int32_t, float,
-                                 double, QString, QByteArray>;
+using TaggedValue =
+    std::variant<std::monostate, bool, std::uint8_t, std::int16_t, std::int32_t, float, double, QString, QByteArray>;
 
 namespace TaggedText {
 

@@ -49,8 +49,7 @@ Digits digitsOf(double magnitude, int significant)
     if (magnitude == 0)
         return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                                    significant - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
     const std::string text(buf, res.ptr);
     const auto e = text.find('e');
     for (size_t i = 0; i < e; ++i)

@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -26,8 +26,7 @@ std::optional<double> parseAscii(std::string number)
         number.erase(0, 1);
     }
     double value = 0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), value,
-                                     std::chars_format::general);
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // Tell overflow from underflow by the decimal order of magnitude.
         const auto ePos = number.find_first_of("eE");
@@ -155,9 +154,8 @@ QString GeneralNumber(float value) { return localeMark(cForm(value, 7)); }
 
 double Round(double value, int decimals)
 {
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (!std::isfinite(value))
         return value;
     const double scale = powers[std::clamp(decimals, 0, 22)];
@@ -214,8 +212,7 @@ std::optional<std::string> localeNumberText(const QString& text)
         t.replace(locale.negativeSign(), QLatin1String("-"));
     if (locale.positiveSign() != QLatin1String("+"))
         t.replace(locale.positiveSign(), QLatin1String("+"));
-    static const QRegularExpression plain(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!plain.match(t).hasMatch())
         return std::nullopt;
     return t.toStdString();

@@ -38,8 +38,7 @@ std::optional<double> TryVal(const QString& text);
 QString Str(double value);
 QString Str(float value);
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString Str(T value)
+requires(!std::same_as<T, bool>) QString Str(T value)
 {
     // A whole number below 1E+15 is its digits; the general conversion
     // costs many times more and gives the same text.
@@ -58,11 +57,7 @@ QString Str(T value)
 QString GeneralNumber(double value);
 QString GeneralNumber(float value);
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString GeneralNumber(T value)
-{
-    return GeneralNumber(static_cast<double>(value));
-}
+requires(!std::same_as<T, bool>) QString GeneralNumber(T value) { return GeneralNumber(static_cast<double>(value)); }
 
 // Numeric formatting with a pattern of "0" (mandatory digit), "#" (optional
 // digit) and one "." (the locale's decimal mark): "#.0#", "#.00#", "#.000",
@@ -75,8 +70,7 @@ QString GeneralNumber(T value)
 QString Format(double value, const QString& pattern);
 QString Format(float value, const QString& pattern);
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString Format(T value, const QString& pattern)
+requires(!std::same_as<T, bool>) QString Format(T value, const QString& pattern)
 {
     return Format(static_cast<double>(value), pattern);
 }

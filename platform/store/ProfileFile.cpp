@@ -3,8 +3,8 @@
 #include "platform/runtime/TextCodec1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QList>
+#include <QSaveFile>
 
 namespace ProfileFile {
 namespace {
@@ -120,8 +120,7 @@ Location locate(const QByteArray& bytes, const QList<Line>& lines, const QString
 
 QString stripEnclosingQuotes(const QString& v)
 {
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         return v.mid(1, v.size() - 2);
     return v;
 }

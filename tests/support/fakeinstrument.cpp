@@ -30,9 +30,9 @@ QByteArray FakeInstrument::defaultIdentity()
 FakeInstrument::FakeInstrument() : m_start(peerNowMs()), m_identity(defaultIdentity())
 {
     const std::pair<const char*, const char*> defaults[] = {
-        {"FREQ", "92.6e6"}, {"SPAN", "10e6"}, {"TRACEDET", "3"}, {"UNIT", "0"},
-        {"REFLVL", "-50"}, {"RANGE", "1"}, {"SWPTIME", "100e-3"}, {"SWPCONT", "1"},
-        {"FREQOFFS", "0"}, {"MEAS", "1"}, {"DYNRANGE", "0"}, {"RBW", "8"}, {"VBW", "8"},
+        {"FREQ", "92.6e6"}, {"SPAN", "10e6"},      {"TRACEDET", "3"}, {"UNIT", "0"},     {"REFLVL", "-50"},
+        {"RANGE", "1"},     {"SWPTIME", "100e-3"}, {"SWPCONT", "1"},  {"FREQOFFS", "0"}, {"MEAS", "1"},
+        {"DYNRANGE", "0"},  {"RBW", "8"},          {"VBW", "8"},
     };
     for (const auto& [k, v] : defaults)
         m_values.insert(QByteArray(k), QByteArray(v));
@@ -40,7 +40,7 @@ FakeInstrument::FakeInstrument() : m_start(peerNowMs()), m_identity(defaultIdent
     m_trace2.resize(301);
     m_phases.resize(301);
     for (int k = 0; k < 301; ++k) {
-        m_trace[k] = -100000 + 100 * k;   // -100 dBm rising by 0.1 dB a point
+        m_trace[k] = -100000 + 100 * k;  // -100 dBm rising by 0.1 dB a point
         m_trace2[k] = -110000 + 50 * k;
         m_phases[k] = -150000 + 1000 * k;
     }
@@ -254,8 +254,7 @@ Reply FakeInstrument::onInput(const QByteArray& bytes, qint32 lineBaud)
     return out;
 }
 
-void FakeInstrument::onLine(const QByteArray& line, int n, QObject* context, std::function<void()> action,
-                            int delayMs)
+void FakeInstrument::onLine(const QByteArray& line, int n, QObject* context, std::function<void()> action, int delayMs)
 {
     QMutexLocker l(&m_lock);
     m_hooks.append(LineHook{line, n, 0, context, std::move(action), delayMs});
@@ -326,8 +325,7 @@ Reply FakeInstrument::normalAnswer(const QByteArray& line, Mode& next)
         else
             return {};
         return {{0, kOk}};
-    case Mode::Cmd:
-        return {{0, kOk}};
+    case Mode::Cmd: return {{0, kOk}};
     case Mode::Set: {
         const int comma = line.indexOf(',');
         if (comma <= 0)
@@ -344,7 +342,7 @@ Reply FakeInstrument::normalAnswer(const QByteArray& line, Mode& next)
             return split(kOk, m_identity + '\r');
         if (key == "TRACEBIN") {
             const bool autoPeak = m_values.value("TRACEDET").trimmed().toDouble() == 0.0
-                && !m_values.value("TRACEDET").trimmed().isEmpty();
+                                  && !m_values.value("TRACEDET").trimmed().isEmpty();
             return split(kOk, block(m_trace, autoPeak ? &m_trace2 : nullptr));
         }
         if (key == "CTRACEBIN")

@@ -18,8 +18,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
-#include <functional>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -29,19 +29,19 @@ public:
     enum class Mode { None, Cmd, Set, Get, Any };
 
     struct Rule {
-        Mode mode = Mode::Any;       // the mode the line arrives in
-        QByteArray line;             // without CR; compared case-sensitively
-        bool prefix = false;         // line is a prefix
-        bool standing = false;       // false: used once
-        Reply reply;                 // empty: silence
+        Mode mode = Mode::Any;  // the mode the line arrives in
+        QByteArray line;  // without CR; compared case-sensitively
+        bool prefix = false;  // line is a prefix
+        bool standing = false;  // false: used once
+        Reply reply;  // empty: silence
         std::optional<Mode> nextMode;  // unset: as the normal answer would
     };
 
     struct TranscriptLine {
-        qint64 ms;             // since the instrument was made
-        QString transport;     // "pty", "tcp" or "modem"
-        QByteArray line;       // without CR
-        qint32 baud = 0;       // the program's line rate when it arrived (0 on TCP)
+        qint64 ms;  // since the instrument was made
+        QString transport;  // "pty", "tcp" or "modem"
+        QByteArray line;  // without CR
+        qint32 baud = 0;  // the program's line rate when it arrived (0 on TCP)
     };
 
     FakeInstrument();

@@ -44,10 +44,7 @@ bool HalfCloseClient::sendAll(const QByteArray& bytes)
     return true;
 }
 
-bool HalfCloseClient::sendAndEnd(const QByteArray& bytes)
-{
-    return sendAll(bytes) && ::shutdown(m_fd, SHUT_WR) == 0;
-}
+bool HalfCloseClient::sendAndEnd(const QByteArray& bytes) { return sendAll(bytes) && ::shutdown(m_fd, SHUT_WR) == 0; }
 
 void HalfCloseClient::collect()
 {
@@ -79,12 +76,12 @@ bool HalfCloseClient::readToEnd(int timeoutMs)
 bool HalfCloseClient::readAtLeast(qsizetype n, int timeoutMs)
 {
     return platform::waitUntil(
-        [this, n] {
-            collect();
-            return m_received.size() >= n || m_ended;
-        },
-        timeoutMs)
-        && m_received.size() >= n;
+               [this, n] {
+                   collect();
+                   return m_received.size() >= n || m_ended;
+               },
+               timeoutMs)
+           && m_received.size() >= n;
 }
 
 }  // namespace testsupport

@@ -4,7 +4,6 @@
 #include "link/KVX3Variables.h"
 #include "platform/waits.h"
 
-
 namespace testsupport {
 
 KvxLinkFixture::KvxLinkFixture(bool tcp, PeerCore& peer) : m_tcp(tcp)

@@ -17,8 +17,7 @@ MessageBoxRecorder::MessageBoxRecorder()
         if (!m_script.isEmpty())
             return m_script.takeFirst();
         if (!m_allowUnscripted)
-            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + req.text), __FILE__,
-                         __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + req.text), __FILE__, __LINE__);
         return platform::defaultAnswer(req.buttons, req.defaultButton);
     });
 }

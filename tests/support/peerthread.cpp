@@ -160,8 +160,8 @@ bool PeerThread::flushDue(int fd)
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-            const ssize_t m = (n < 0 && errno == ENOTSOCK)
-                ? ::write(fd, bytes.constData() + done, size_t(bytes.size() - done)) : n;
+            const ssize_t m =
+                (n < 0 && errno == ENOTSOCK) ? ::write(fd, bytes.constData() + done, size_t(bytes.size() - done)) : n;
             if (m > 0) {
                 done += m;
                 continue;
@@ -177,10 +177,7 @@ bool PeerThread::flushDue(int fd)
     return true;
 }
 
-PtyPeer::PtyPeer(PtyPair& pty, PeerCore& core) : PeerThread(core), m_master(pty.masterFd())
-{
-    startThread();
-}
+PtyPeer::PtyPeer(PtyPair& pty, PeerCore& core) : PeerThread(core), m_master(pty.masterFd()) { startThread(); }
 
 PtyPeer::~PtyPeer() { stop(); }
 
@@ -214,8 +211,7 @@ TcpPeer::TcpPeer(PeerCore& core) : PeerThread(core)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t len = sizeof a;
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
-        || ::listen(m_listen, 4) != 0
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 4) != 0
         || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
         if (m_listen >= 0)
             ::close(m_listen);

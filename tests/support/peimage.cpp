@@ -74,8 +74,7 @@ QByteArray versionBlock(const VersionSpec& s)
         const QByteArray v = utf16z(value);
         strings.append(node(name, v, quint32(v.size() / 2), 1, {}));
     }
-    children.append(node(QStringLiteral("StringFileInfo"), {}, 0, 1,
-                         {node(s.tableKey, {}, 0, 1, strings)}));
+    children.append(node(QStringLiteral("StringFileInfo"), {}, 0, 1, {node(s.tableKey, {}, 0, 1, strings)}));
     if (!s.translations.isEmpty()) {
         QByteArray pairs;
         for (const auto& [language, codePage] : s.translations) {
@@ -93,15 +92,15 @@ QByteArray peImage(const QByteArray& block, bool pe32plus)
     constexpr quint32 kRawOffset = 0x200;
     constexpr quint32 kSectionRva = 0x1000;
     QByteArray rsrc(0x58, '\0');
-    put16(rsrc, 0x0E, 1);                   // root: one id entry
-    put32(rsrc, 0x10, 16);                  // RT_VERSION
+    put16(rsrc, 0x0E, 1);  // root: one id entry
+    put32(rsrc, 0x10, 16);  // RT_VERSION
     put32(rsrc, 0x14, 0x80000000u | 0x18);  // -> name directory
     put16(rsrc, 0x18 + 0x0E, 1);
     put32(rsrc, 0x28, 1);
     put32(rsrc, 0x2C, 0x80000000u | 0x30);  // -> language directory
     put16(rsrc, 0x30 + 0x0E, 1);
     put32(rsrc, 0x40, 0x0409);
-    put32(rsrc, 0x44, 0x48);                // -> data entry
+    put32(rsrc, 0x44, 0x48);  // -> data entry
     put32(rsrc, 0x48, kSectionRva + 0x58);
     put32(rsrc, 0x4C, quint32(block.size()));
     rsrc += block;

@@ -29,8 +29,7 @@ QString describe(const QString& kind, const QString& source, qint32 command, qin
 
 }  // namespace
 
-RecordingHelpLayer::RecordingHelpLayer(const QString& privateFolder)
-    : m_privateFolder(privateFolder)
+RecordingHelpLayer::RecordingHelpLayer(const QString& privateFolder) : m_privateFolder(privateFolder)
 {
     setHelpLayer(this);
 }

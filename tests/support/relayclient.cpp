@@ -24,12 +24,12 @@ bool RelayClient::connectTo(quint16 port, const QHostAddress& from, const QHostA
         return false;
     m_socket.connectToHost(host, port);
     return platform::waitUntil(
-        [this] {
-            return m_socket.state() == QAbstractSocket::ConnectedState
-                || m_socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        timeoutMs)
-        && m_socket.state() == QAbstractSocket::ConnectedState;
+               [this] {
+                   return m_socket.state() == QAbstractSocket::ConnectedState
+                          || m_socket.state() == QAbstractSocket::UnconnectedState;
+               },
+               timeoutMs)
+           && m_socket.state() == QAbstractSocket::ConnectedState;
 }
 
 bool RelayClient::connectRetrying(quint16 port, int timeoutMs)
@@ -74,10 +74,7 @@ QByteArray RelayClient::readUntil(int n, int timeoutMs)
     return m_received;
 }
 
-bool RelayClient::quietFor(int ms)
-{
-    return readUntil(1, ms).isEmpty();
-}
+bool RelayClient::quietFor(int ms) { return readUntil(1, ms).isEmpty(); }
 
 bool RelayClient::closedWithin(int timeoutMs)
 {

@@ -23,11 +23,11 @@ public:
     enum class Mode { Command, Data };
 
     struct Rule {
-        QByteArray match;      // the command line, upper case, without CR
+        QByteArray match;  // the command line, upper case, without CR
         bool prefix = false;
         bool standing = true;  // false: used once
         int delayMs = 0;
-        QByteArray result;     // the result word; empty: no answer at all
+        QByteArray result;  // the result word; empty: no answer at all
         std::optional<Mode> next;  // mode after the result
         // Raw reply writes in place of the result word (for example an
         // answer split over two writes); used when not empty.
@@ -110,7 +110,7 @@ private:
     int m_dialDelay = 1500;
     QByteArray m_dialResult = "CONNECT 19200";
     int m_guard = 1000;
-    int m_plus = 0;          // "+" held back in data mode
+    int m_plus = 0;  // "+" held back in data mode
     qint64 m_escapeAt = -1;  // when held "+++" becomes an escape
     qint32 m_baud = 0;
 };

@@ -74,8 +74,8 @@ Reply ScriptedPeer::onInput(const QByteArray& bytes, qint32)
         }
         const Step& step = m_steps[m_next];
         if (line != step.expect) {
-            m_faults.append(QStringLiteral("step %1: expected \"%2\", got \"%3\"")
-                                .arg(m_next).arg(show(step.expect), show(line)));
+            m_faults.append(
+                QStringLiteral("step %1: expected \"%2\", got \"%3\"").arg(m_next).arg(show(step.expect), show(line)));
         }
         ++m_next;
         out += step.reply;
@@ -102,9 +102,6 @@ QByteArray allByteValuesHalf(char junk)
     return out;
 }
 
-qint32 wordAt(const QByteArray& block, int offset)
-{
-    return qFromLittleEndian<qint32>(block.constData() + offset);
-}
+qint32 wordAt(const QByteArray& block, int offset) { return qFromLittleEndian<qint32>(block.constData() + offset); }
 
 }  // namespace testsupport

@@ -17,7 +17,7 @@ class ScriptedPeer : public PeerCore {
 public:
     struct Step {
         QByteArray expect;  // a whole line with its CR
-        Reply reply;        // empty: silence
+        Reply reply;  // empty: silence
     };
 
     explicit ScriptedPeer(QList<Step> steps = {});

@@ -43,9 +43,10 @@ QString describeRuns(const QList<TextRun>& runs)
     for (const TextRun& r : runs) {
         QString text = r.text;
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        lines << QStringLiteral("[%1]%2%3 %4").arg(text, r.bold ? QStringLiteral(" bold") : QString(),
-                                                    r.italic ? QStringLiteral(" italic") : QString(),
-                                                    r.color.isValid() ? r.color.name() : QStringLiteral("-"));
+        lines << QStringLiteral("[%1]%2%3 %4")
+                     .arg(text, r.bold ? QStringLiteral(" bold") : QString(),
+                          r.italic ? QStringLiteral(" italic") : QString(),
+                          r.color.isValid() ? r.color.name() : QStringLiteral("-"));
     }
     return lines.join(QLatin1Char('\n'));
 }
