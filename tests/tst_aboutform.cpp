@@ -28,7 +28,7 @@
 #include <QUrlQuery>
 
 namespace reg = platform::registry;
-using testsupport::VersionSpec;
+using testsupport::VersionFields;
 
 namespace {
 
@@ -168,21 +168,21 @@ private Q_SLOTS:
         RegAccess::RegWriteValue(reg::HKEY_LOCAL_MACHINE,
                                  QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
                                  QStringLiteral("InstallDate"), 1700000000);
-        VersionSpec visa;
+        VersionFields visa;
         visa.fileMS = 0x00050001;
         visa.strings = {{QStringLiteral("CompanyName"), QStringLiteral("VisaCo")}};
         testsupport::writeProgramFile(QDir(sys).filePath(QStringLiteral("VISA32.DLL")), visa);
-        VersionSpec sicl;
+        VersionFields sicl;
         sicl.productMS = 0x00020003;
         sicl.strings = {{QStringLiteral("CompanyName"), QStringLiteral("Sicl")}};
         testsupport::writeProgramFile(QDir(sys).filePath(QStringLiteral("sicl32.dll")), sicl);
-        VersionSpec driver;
+        VersionFields driver;
         driver.fileMS = 0x00030004;
         driver.strings = {{QStringLiteral("OriginalFileName"), QStringLiteral("VDX.DLL")}};
         testsupport::writeProgramFile(QDir(vxi).filePath(QStringLiteral("bin/vdx.dll")), driver);
         testsupport::writeProgramFile(QDir(win).filePath(QStringLiteral("inf/vda.inf")), {});
         testsupport::writeProgramFile(QDir(win).filePath(QStringLiteral("inf/VDY.INF")), {});
-        VersionSpec sysFile;
+        VersionFields sysFile;
         sysFile.fileMS = 0x00090000;
         testsupport::writeProgramFile(QDir(win).filePath(QStringLiteral("System32/drivers/vdy.sys")), sysFile);
 

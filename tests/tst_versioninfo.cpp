@@ -11,21 +11,21 @@
 #include <QFile>
 #include <QTest>
 
-using testsupport::VersionSpec;
+using testsupport::VersionFields;
 using VersionInfo::FileVersionRecord;
 namespace reg = platform::registry;
 
-Q_DECLARE_METATYPE(testsupport::VersionSpec)
+Q_DECLARE_METATYPE(testsupport::VersionFields)
 
 class TestVersionInfo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::TestEnvironment> m_env;
 
-    FileVersionRecord readSpec(const VersionSpec& spec, const QString& name = QStringLiteral("x.dll"))
+    FileVersionRecord readVersion(const VersionFields& want, const QString& name = QStringLiteral("x.dll"))
     {
         return VersionInfo::ReadFileVersionInfo(
-            testsupport::writeProgramFile(QDir(m_env->root()).filePath(name), spec));
+            testsupport::writeProgramFile(QDir(m_env->root()).filePath(name), want));
     }
 
 private Q_SLOTS:
@@ -34,56 +34,56 @@ private Q_SLOTS:
 
     void fixedPartAndStrings_data()
     {
-        QTest::addColumn<VersionSpec>("spec");
+        QTest::addColumn<VersionFields>("want");
         QTest::addColumn<QStringList>("expected");  // field=value pairs
-        VersionSpec dll;
+        VersionFields dll;
         dll.fileMS = 0x00060000;
         dll.fileLS = 0x00620002;
         dll.strings = {{QStringLiteral("CompanyName"), QStringLiteral("Acme")}};
         QTest::newRow("dll") << dll
                              << QStringList{"FileVersion=6.0.98.2", "VersionSummary=6.0.98.2 (type: DLL)",
                                             "CompanyName=Acme", "OSText=NT-Win32"};
-        VersionSpec high = dll;
+        VersionFields high = dll;
         high.fileMS = 0xFFFF0001;
         high.fileLS = 0;
         QTest::newRow("no sign") << high << QStringList{"FileVersion=65535.1.0.0"};
-        VersionSpec driver;
+        VersionFields driver;
         driver.type = 3;
         driver.subtype = 7;
         QTest::newRow("driver") << driver
                                 << QStringList{"TypeText=Device Driver", "SubtypeText=System drv",
                                                "VersionSummary=1.0.0.0 (type: Device Driver)"};
-        VersionSpec flags;
+        VersionFields flags;
         flags.flags = 0x03;
         flags.flagsMask = 0x01;
         QTest::newRow("flags unmasked") << flags << QStringList{"FlagsText=Debug PreRel "};
-        VersionSpec german;
+        VersionFields german;
         german.translations = {{0x0407, 1200}, {0x0409, 1252}};
         german.tableKey = QStringLiteral("040704b0");
         german.strings = {{QStringLiteral("ProductName"), QStringLiteral("Erste")}};
         QTest::newRow("first pair, lower-case key") << german << QStringList{"ProductName=Erste"};
-        VersionSpec noTranslation = dll;
+        VersionFields noTranslation = dll;
         noTranslation.translations.clear();
         QTest::newRow("no translation") << noTranslation
                                         << QStringList{"FileVersion=6.0.98.2", "TypeText=DLL",
                                                        "VersionSummary=", "CompanyName="};
-        VersionSpec longText;
+        VersionFields longText;
         longText.strings = {{QStringLiteral("Comments"), QString(300, u'c')}};
         QTest::newRow("300 characters") << longText << QStringList{"Comments=" + QString(300, u'c')};
-        VersionSpec shortFixed = dll;
+        VersionFields shortFixed = dll;
         shortFixed.fixedBytes = 48;
         QTest::newRow("short fixed part")
             << shortFixed << QStringList{"FileVersion=", "CompanyName=", "VersionSummary="};
-        VersionSpec badSignature = dll;
+        VersionFields badSignature = dll;
         badSignature.signature = 0x12345678;
         QTest::newRow("wrong signature") << badSignature << QStringList{"FileVersion=", "VersionSummary="};
     }
 
     void fixedPartAndStrings()
     {
-        QFETCH(VersionSpec, spec);
+        QFETCH(VersionFields, want);
         QFETCH(QStringList, expected);
-        const FileVersionRecord r = readSpec(spec);
+        const FileVersionRecord r = readVersion(want);
         const QHash<QString, QString> fields{{"FileVersion", r.FileVersion}, {"VersionSummary", r.VersionSummary},
                                              {"CompanyName", r.CompanyName}, {"OSText", r.OSText},
                                              {"TypeText", r.TypeText},       {"SubtypeText", r.SubtypeText},
@@ -98,15 +98,15 @@ private Q_SLOTS:
 
     void stringsAndDatesOfAWholeResource()
     {
-        VersionSpec spec;
-        spec.productMS = 0x00020003;
-        spec.productLS = 0x00040005;
+        VersionFields want;
+        want.productMS = 0x00020003;
+        want.productLS = 0x00040005;
         const QStringList names{
             "Comments",         "CompanyName", "FileDescription", "InternalName", "LegalCopyright", "LegalTrademarks",
             "OriginalFileName", "ProductName", "PrivateBuild",    "SpecialBuild", "Label"};
         for (const QString& n : names)
-            spec.strings.append({n, n + QStringLiteral(" text")});
-        const FileVersionRecord r = readSpec(spec);
+            want.strings.append({n, n + QStringLiteral(" text")});
+        const FileVersionRecord r = readVersion(want);
         const QStringList got{
             r.Comments,         r.CompanyName, r.FileDescription, r.InternalName, r.LegalCopyright, r.LegalTrademarks,
             r.OriginalFileName, r.ProductName, r.PrivateBuild,    r.SpecialBuild, r.Label};
@@ -119,12 +119,12 @@ private Q_SLOTS:
 
     void pe32PlusImagesAreRead()
     {
-        VersionSpec spec;
-        spec.fileMS = 0x00070008;
+        VersionFields want;
+        want.fileMS = 0x00070008;
         const QString path = QDir(m_env->root()).filePath(QStringLiteral("x64.dll"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(testsupport::peImage(testsupport::versionBlock(spec), true));
+        f.write(testsupport::peImage(testsupport::versionBlock(want), true));
         f.close();
         QCOMPARE(VersionInfo::ReadFileVersionInfo(path).FileVersion, QStringLiteral("7.8.0.0"));
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
             QStringLiteral("File ") + missing + QStringLiteral(" not found!"));
         QCOMPARE(VersionInfo::ReadFileVersionInfo(QString()).VersionSummary, QStringLiteral("File  not found!"));
         // A pattern names no file, even when a file would match it.
-        readSpec(VersionSpec{}, QStringLiteral("vda.dll"));
+        readVersion(VersionFields{}, QStringLiteral("vda.dll"));
         QCOMPARE(
             VersionInfo::ReadFileVersionInfo(QDir(m_env->root()).filePath(QStringLiteral("vd*.dll"))).VersionSummary,
             QStringLiteral("File ") + QDir(m_env->root()).filePath(QStringLiteral("vd*.dll"))
@@ -148,9 +148,9 @@ private Q_SLOTS:
         QCOMPARE(self.FileVersion, QString());
 
         // Every cut of a good image reads as no resource, never out of bounds.
-        VersionSpec spec;
-        spec.strings = {{QStringLiteral("CompanyName"), QStringLiteral("Acme")}};
-        const QByteArray whole = testsupport::peImage(testsupport::versionBlock(spec));
+        VersionFields want;
+        want.strings = {{QStringLiteral("CompanyName"), QStringLiteral("Acme")}};
+        const QByteArray whole = testsupport::peImage(testsupport::versionBlock(want));
         const QString path = QDir(m_env->root()).filePath(QStringLiteral("cut.dll"));
         for (qsizetype len : {whole.size() / 2, qsizetype(0x3E), qsizetype(0x210), whole.size() - 3}) {
             QFile f(path);

@@ -61,7 +61,7 @@ QByteArray node(const QString& key, const QByteArray& value, quint32 valueLength
 
 }  // namespace
 
-QByteArray versionBlock(const VersionSpec& s)
+QByteArray versionBlock(const VersionFields& s)
 {
     QByteArray fixed;
     for (quint32 w : {s.signature, 0x00010000u, s.fileMS, s.fileLS, s.productMS, s.productLS, s.flagsMask, s.flags,
@@ -131,12 +131,12 @@ QByteArray peImage(const QByteArray& block, bool pe32plus)
     return img + rsrc;
 }
 
-QString writeProgramFile(const QString& path, const VersionSpec& spec)
+QString writeProgramFile(const QString& path, const VersionFields& want)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write(peImage(versionBlock(spec)));
+        f.write(peImage(versionBlock(want)));
     return path;
 }
 

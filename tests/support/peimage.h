@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-struct VersionSpec {
+struct VersionFields {
     quint32 fileMS = 0x00010000;
     quint32 fileLS = 0;
     quint32 productMS = 0x00010000;
@@ -28,10 +28,10 @@ struct VersionSpec {
     QList<QPair<QString, QString>> strings;
 };
 
-QByteArray versionBlock(const VersionSpec& spec);
+QByteArray versionBlock(const VersionFields& want);
 // pe32plus: the 64-bit optional header.
 QByteArray peImage(const QByteArray& versionBlock, bool pe32plus = false);
 // Both at once, written to path; returns path.
-QString writeProgramFile(const QString& path, const VersionSpec& spec);
+QString writeProgramFile(const QString& path, const VersionFields& want);
 
 }  // namespace testsupport
