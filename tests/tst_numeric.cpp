@@ -470,6 +470,7 @@ private Q_SLOTS:
         rowIn("en_US", "empty", QString(), 0.0, none);
         rowIn("en_US", "prefix alone", QStringLiteral("M"), 0.0, QStringLiteral("M"));
         rowIn("en_US", "overflow", QStringLiteral("1e400 k"), 0.0, QStringLiteral("k"));
+        rowIn("en_US", "prefix overflows", QStringLiteral("1e308 G"), 0.0, QStringLiteral("G"));
         rowIn("en_US", "grouping ignored", QStringLiteral("1,000 k"), 1e6, QStringLiteral("k"));
         rowIn("de_DE", "decimal comma", QStringLiteral("1,5 k"), 1500.0, QStringLiteral("k"));
         rowIn("de_DE", "point groups", QStringLiteral("1.5 k"), 15000.0, QStringLiteral("k"));
@@ -535,6 +536,34 @@ private Q_SLOTS:
         QString found = QStringLiteral("stale");
         QCOMPARE(Numeric::ParseLengthValue(text, found), metres);
         QCOMPARE(found, unit);
+    }
+
+    // The checked readers tell a typed zero from a text that is no number;
+    // where they give a number it is the plain readers' number.
+    void tryReadersTellNoNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::newRow("zero") << QStringLiteral("0") << true;
+        QTest::newRow("prefixed") << QStringLiteral("12.5m") << true;
+        QTest::newRow("word") << QStringLiteral("abc") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("unit without prefix") << QStringLiteral("100 Hz") << false;
+        QTest::newRow("overflow") << QStringLiteral("1e400") << false;
+        QTest::newRow("prefix overflows") << QStringLiteral("1e308 G") << false;
+    }
+    void tryReadersTellNoNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QString prefix;
+        QString unit;
+        const std::optional<double> value = Numeric::TryParseValueWithPrefix(text, prefix);
+        QCOMPARE(value.has_value(), isNumber);
+        QCOMPARE(value.value_or(0), Numeric::ParseValueWithPrefix(text, prefix));
+        const std::optional<double> length = Numeric::TryParseLengthValue(text, unit);
+        QCOMPARE(length.value_or(0), Numeric::ParseLengthValue(text, unit));
     }
 
     void levelConversions_data()

@@ -13,6 +13,18 @@ namespace {
 
 const QChar kMicro(0x00B5);
 
+// A number times its prefix's factor, or nothing when either is missing or
+// the product is no finite number.
+std::optional<double> finiteProduct(std::optional<double> number, double factor)
+{
+    if (!number)
+        return std::nullopt;
+    const double v = *number * factor;
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 struct PrefixStep {
     double lower;  // inclusive bound of |x|
     double upper;  // exclusive bound of |x|
@@ -86,7 +98,7 @@ QString RoundValueString(const QString& text, int digits)
     return number + u' ' + fields.at(1);
 }
 
-double ParseValueWithPrefix(const QString& text, QString& prefix)
+std::optional<double> TryParseValueWithPrefix(const QString& text, QString& prefix)
 {
     QString s = StringOp::TrimLineEnds(text);
     const qsizetype stop = numberScanEnd(s);
@@ -132,13 +144,19 @@ double ParseValueWithPrefix(const QString& text, QString& prefix)
     if (factor != 1)
         s.truncate(stop);
     if (!StringOp::IsNumberText(s))
-        return 0;
+        return std::nullopt;
     // A text that passed the test only through its "s" or "%" is no number
-    // to the conversion, and neither is an overflowing one: both read as 0.
-    return vb::LocaleToDouble(s).value_or(0) * factor;
+    // to the conversion, and neither is an overflowing one, nor one that only
+    // its prefix pushes past the largest double ('1E308G').
+    return finiteProduct(vb::LocaleToDouble(s), factor);
 }
 
-double ParseLengthValue(const QString& text, QString& unit)
+double ParseValueWithPrefix(const QString& text, QString& prefix)
+{
+    return TryParseValueWithPrefix(text, prefix).value_or(0);
+}
+
+std::optional<double> TryParseLengthValue(const QString& text, QString& unit)
 {
     QString s = StringOp::TrimLineEnds(text);
     const qsizetype stop = numberScanEnd(s);
@@ -162,10 +180,11 @@ double ParseLengthValue(const QString& text, QString& unit)
     if (!unit.isEmpty())
         s.truncate(stop);
     if (!StringOp::IsNumberText(s))
-        return 0;
-    // '10 s' passes the number test but is no number to the conversion; the
-    // marker routine gets 0 for it, as for any other text that is no length.
-    return vb::LocaleToDouble(s).value_or(0) * factor;
+        return std::nullopt;
+    // '10 s' passes the number test but is no number to the conversion.
+    return finiteProduct(vb::LocaleToDouble(s), factor);
 }
+
+double ParseLengthValue(const QString& text, QString& unit) { return TryParseLengthValue(text, unit).value_or(0); }
 
 }  // namespace Numeric

@@ -6,6 +6,8 @@
 // no number reads as 0.
 #include <QString>
 
+#include <optional>
+
 namespace Numeric {
 
 // The value, written with Format and `pattern`, a blank and the unit, the
@@ -31,10 +33,16 @@ QString RoundValueString(const QString& text, int digits);
 // number, so '100 Hz' and '10 s' give 0. `prefix` receives the prefix found
 // (k, M, G, m, µ, n, p or empty).
 double ParseValueWithPrefix(const QString& text, QString& prefix);
+// The same reader, telling a text that is no number (nothing) apart from a
+// typed zero. A product that is no finite number ('1E308G') is no number
+// either; ParseValueWithPrefix gives 0 for it.
+std::optional<double> TryParseValueWithPrefix(const QString& text, QString& prefix);
 
 // A typed length in metres: a number followed by "mm", "cm", "m", "M" or a
 // micro prefix ("µ", "u", "U"), or by nothing. `unit` receives the unit found
 // (mm, cm, m, M, µ or empty).
 double ParseLengthValue(const QString& text, QString& unit);
+// The same reader, telling a text that is no length (nothing) apart from 0.
+std::optional<double> TryParseLengthValue(const QString& text, QString& unit);
 
 }  // namespace Numeric
