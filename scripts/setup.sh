@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-datavisualization-dev qt6-declarative-dev
   libqcustomplot-dev libgl1-mesa-dri
-  xvfb xauth socat locales libwmf-bin fonts-urw-base35 unrtf xchm xdg-utils
+  xvfb xauth socat locales libwmf-bin fonts-urw-base35 unrtf xchm xdg-utils fp-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

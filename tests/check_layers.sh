@@ -14,6 +14,7 @@ rules=(
   'services|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|echobench|tests|bench)/?'
   'link|^(frontpanel|menus|automation|echobench|tests|bench)/'
   'echobench|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|tests|bench)/?'
+  'help|^(link|frontpanel|menus|automation|echobench|tests|bench)/'
 )
 
 status=0
