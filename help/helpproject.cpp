@@ -35,6 +35,7 @@ struct Page {
     QString title;
     QList<qint32> ids;
     QStringList keywords;
+    QStringList links;  // files of the help that the page refers to
 };
 
 void fail(const QString& message)
@@ -84,6 +85,10 @@ Page readPage(const QString& folder, const QString& file)
     for (const QString& k : metaContent(html, QStringLiteral("keywords")).split(u';', Qt::SkipEmptyParts))
         if (!k.trimmed().isEmpty())
             p.keywords << k.trimmed();
+    // Addresses with a scheme lead out of the file; an anchor alone stays on the page.
+    static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)[^\"]*\""));
+    for (auto it = link.globalMatch(html); it.hasNext();)
+        p.links << it.next().captured(1);
     return p;
 }
 
@@ -156,6 +161,14 @@ QString indexFile(const QList<Page>& pages)
     return out + QStringLiteral("</ul>\n</body></html>\n");
 }
 
+void checkLinks(const QList<Page>& pages, const QDir& source)
+{
+    for (const Page& p : pages)
+        for (const QString& target : p.links)
+            if (!source.exists(target))
+                fail(p.file + QStringLiteral(" refers to the missing file ") + target);
+}
+
 void checkContents(const QString& contents, const QList<Page>& pages)
 {
     static const QRegularExpression local(QStringLiteral("name=\"Local\"\\s+value=\"([^\"]+)\""));
@@ -219,6 +232,7 @@ int main(int argc, char** argv)
     const std::map<qint32, QString> map = contextPages(pages);
     const QString contents = readText(src.filePath(QString::fromLatin1(kContents)));
     checkContents(contents, pages);
+    checkLinks(pages, src);
 
     const QDir out(stage);
     for (const QString& f : src.entryList({QStringLiteral("*.html"), QStringLiteral("*.css"), QStringLiteral("*.png")},
