@@ -25,7 +25,10 @@ for rule in "${rules[@]}"; do
     file=${hit%%:*}
     # link/common is its own layer, checked by its own rule.
     if [ "$folder" = link ] && [[ $file == link/common/* ]]; then continue; fi
-    path=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
+    # Bash's own matching: one process per include line is slow on a
+    # loaded machine.
+    [[ ${hit#*:} =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+    path=${BASH_REMATCH[1]}
     if [[ $path =~ $forbidden ]]; then
       echo "layer violation: $file includes $path"
       status=1
