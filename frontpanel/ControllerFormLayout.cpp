@@ -370,8 +370,6 @@ void ControllerForm::buildMenus()
     UtilityServer = action(Utility, "UtilityServer", QStringLiteral("Start as Server..."));
     UtilityStartup = action(Utility, "UtilityStartup", QStringLiteral("Run on Startup"));
     UtilityStartup->setCheckable(true);
-    // Their windows come later.
-    UtilityGraphSettings->setEnabled(false);
 
     Help = menuBar()->addMenu(QStringLiteral("Help"));
     Help->setObjectName(QStringLiteral("Help"));

@@ -1,5 +1,6 @@
 // The front panel's Help and Utility menus.
 #include "frontpanel/ControllerForm.h"
+#include "frontpanel/ManualScaleForm.h"
 #include "frontpanel/PanelcastAbout.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/ShortcutOps.h"
@@ -33,10 +34,7 @@ void ControllerForm::HelpHelp_Click() { openHelp(nullptr, HelpContextIds::FrontP
 
 void ControllerForm::About_Click() { PanelcastAbout::showAbout(); }
 
-void ControllerForm::UtilityGraphSettings_Click()
-{
-    // The manual-scaling dialog is not part of this build; the entry is disabled.
-}
+void ControllerForm::UtilityGraphSettings_Click() { showManualScaleForm(CWGraph1, this); }
 
 void ControllerForm::UtilityTrouble_Click()
 {

@@ -141,7 +141,7 @@ private Q_SLOTS:
         row("Disconnect", "Disconnect", false, false);
         row("SetDevice", "Set Device...");
         row("UtilityTrouble", "Start Echobench...");
-        row("UtilityGraphSettings", "Graph Settings...", false, false);
+        row("UtilityGraphSettings", "Graph Settings...");
         row("UtilityServer", "Start as Server...");
         row("UtilityStartup", "Run on Startup");
         row("HelpHelp", "Help");

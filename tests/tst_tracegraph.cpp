@@ -1,14 +1,19 @@
 // The trace graph's controls: zoom and Out per measurement mode, the
 // readout under the mouse, the x unit and the trigger line.
 #include "frontpanel/ControllerForm.h"
+#include "frontpanel/ManualScaleForm.h"
 #include "link/KVX3Variables.h"
 #include "platform/backcolor.h"
 #include "platform/graph/CWGraph.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 class TstTraceGraph : public QObject {
     Q_OBJECT
@@ -104,6 +109,73 @@ private Q_SLOTS:
         QCOMPARE(t->CaptionText(), QStringLiteral("T"));
         QCOMPARE(t->Visible(), 1);
         QCOMPARE(t->LineY(), (QList<double>{-35.0, -35.0}));
+    }
+
+    void manualScaling_data()
+    {
+        QTest::addColumn<QString>("minText");
+        QTest::addColumn<QString>("maxText");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::newRow("typed range") << "-80"
+                                     << "0" << -80.0 << 0.0;
+        QTest::newRow("decimal comma") << "-1,5"
+                                       << "2.5" << -1.5 << 2.5;
+        QTest::newRow("no number counts as 0") << "-30"
+                                               << "abc" << -30.0 << 0.0;
+        // Kept: an empty or inverted range would leave no level scale.
+        QTest::newRow("minimum above maximum keeps the range") << "10"
+                                                               << "-10" << -70.0 << -20.0;
+        QTest::newRow("equal ends keep the range") << "abc"
+                                                   << "0" << -70.0 << -20.0;
+    }
+    void manualScaling()
+    {
+        QFETCH(QString, minText);
+        QFETCH(QString, maxText);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        ControllerForm& p = controllerForm();
+        InstrumentSettings& s = KVX3Variables::Settings;
+        s.LevelUnit = 0;
+        s.RangeIndex = 1;
+        p.setGraphYAxis(-20.4, 1, true);
+        QVERIFY(p.UtilityGraphSettings->isEnabled());
+        p.UtilityGraphSettings->trigger();
+        ManualScaleForm* form = openManualScaleForm();
+        QVERIFY(form);
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->isModal());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Manual Scaling"));
+        QCOMPARE(form->manualSizeMin->text(), QStringLiteral("-70"));
+        QCOMPARE(form->manualSizeMax->text(), QStringLiteral("-20"));
+        form->manualSizeMin->setText(minText);
+        form->manualSizeMax->setText(maxText);
+        QTest::mouseClick(form->cmdAccept, Qt::LeftButton);
+        QCOMPARE(p.CWGraph1->Axes(2).Minimum(), min);
+        QCOMPARE(p.CWGraph1->Axes(2).Maximum(), max);
+        QVERIFY(form->isVisible());
+        // A second opening raises the same dialog with what was typed.
+        p.UtilityGraphSettings->trigger();
+        QCOMPARE(openManualScaleForm(), form);
+        QCOMPARE(form->manualSizeMin->text(), minText);
+        // The next trace's axes replace the manual range.
+        p.setGraphYAxis(-20.4, 1, true);
+        QCOMPARE(p.CWGraph1->Axes(2).Minimum(), -70.0);
+        QCOMPARE(p.CWGraph1->Axes(2).Maximum(), -20.0);
+        // The close box destroys it; the next opening reads the range anew.
+        QPointer<ManualScaleForm> closed(form);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+        QVERIFY(!openManualScaleForm());
+        p.CWGraph1->Axes(2).SetMinMax(-100, -50);
+        p.UtilityGraphSettings_Click();
+        QVERIFY(openManualScaleForm());
+        QCOMPARE(openManualScaleForm()->manualSizeMin->text(), QStringLiteral("-100"));
+        QCOMPARE(openManualScaleForm()->manualSizeMax->text(), QStringLiteral("-50"));
+        openManualScaleForm()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
