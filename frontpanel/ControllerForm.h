@@ -191,9 +191,6 @@ public:
     void setTraceForFile(const TraceFile::TraceForFile& trace) { m_traceForFile = trace; }
     const TraceFile::TraceForFile& traceForFile() const { return m_traceForFile; }
     void saveRecordedView();
-    // The power readings include the reflection (the power-reading window's
-    // read mode; false until that window exists).
-    bool ReadPowerAndRefl = false;
     // A file playback is running.
     bool playbackRunning() const { return m_playbackRunning; }
     // Load Data is available unless a playback, the continuous view or a

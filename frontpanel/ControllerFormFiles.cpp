@@ -4,6 +4,7 @@
 #include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
+#include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
@@ -102,8 +103,9 @@ void ControllerForm::saveTraceFile(bool withHeader, bool append)
 
 void ControllerForm::savePowerValues()
 {
+    const bool withReflection = powerAndReflFormExists() && powerAndReflForm().ReadPowerAndRefl;
     const QStringList lines =
-        TraceFile::powerLogLines(platform::formsNowDateTime(), LastPowerText, ReadPowerAndRefl, LastReflText);
+        TraceFile::powerLogLines(platform::formsNowDateTime(), LastPowerText, withReflection, LastReflText);
     const QString error = FileOps::writeTextLines(DataFileName, lines, true);
     if (!error.isEmpty())
         reportFileError(error);

@@ -3,6 +3,7 @@
 #include "automation/SpecialMeasForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
+#include "frontpanel/Graph3dOps.h"
 #include "frontpanel/TraceFileReader.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
@@ -11,6 +12,7 @@
 #include "platform/graph/CWGraph.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/VbRuntime.h"
 #include "platform/waitcursor.h"
 #include "platform/waits.h"
 
@@ -24,6 +26,7 @@
 namespace {
 
 const QString kOwner = QStringLiteral("ControllerForm");
+constexpr int kLevelAxis = 3;
 
 void showUnreadable()
 {
@@ -34,20 +37,6 @@ void showUnreadable()
 QString hzText(double value)
 {
     return Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
-}
-
-// The level axis of a loaded trace: ten divisions below the reference (in
-// dBm for V and W files), or 0 to 100 percent.
-std::pair<double, double> levelAxisRange(const TraceFileReader::LevelSettings& s, bool lin)
-{
-    if (lin)
-        return {0, 100};
-    double top = s.referenceLevel;
-    if (s.levelUnit == 6)
-        top = KVXBas::VoltToDbm(top);
-    else if (s.levelUnit == 7)
-        top = KVXBas::WattToDbm(top);
-    return {top - 10 * s.rangeIndex, top};
 }
 
 // The settings a load takes from the file and gives back at its end: a
@@ -119,7 +108,7 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
     YVectorVal = startRow;
     bool recording = startRow != 0;
     if (startRow == 0)
-        graph3d->PlotsRemoveAll();
+        Graph3dOps::ClearWaterfall(*graph3d);
 
     const bool autoPeak = text.contains(QLatin1String("Auto Peak"));
     s.TraceDetector = autoPeak ? 0 : 3;
@@ -187,24 +176,37 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
         }
         if (!s.GraphZoomActive)
             CWGraph1->Axes(1).SetMinMax(zeroSpan ? 0 : firstX, zeroSpan ? traceStop : lastX);
-        if (IsLINValued && s.LevelUnit > 5) {
-            // Mended: the levels are already percent of the reference in dBm;
-            // scaling them again by the division size would leave the axis.
-            const double ref =
-                s.LevelUnit == 6 ? KVXBas::VoltToDbm(s.ReferenceLevel) : KVXBas::WattToDbm(s.ReferenceLevel);
-            for (double& v : DataValArrayToLoad)
-                v = KVXBas::VoltageRatioPercent(v, ref);
+        if (!IsLINValued) {
+            setGraphYAxis(s.ReferenceLevel, vb::ToByte(s.RangeIndex).value_or(0), false);
+        } else {
+            if (s.LevelUnit > 5) {
+                // Mended: the levels are already percent of the reference in
+                // dBm; scaling them again by the division size would leave
+                // the axis.
+                const double ref =
+                    s.LevelUnit == 6 ? KVXBas::VoltToDbm(s.ReferenceLevel) : KVXBas::WattToDbm(s.ReferenceLevel);
+                for (double& v : DataValArrayToLoad)
+                    v = KVXBas::VoltageRatioPercent(v, ref);
+            }
+            CWGraph1->Axes(2).SetMinMax(0, 100);
+            setGraphYAxis(s.ReferenceLevel, vb::ToByte(s.RangeIndex).value_or(0), true);
         }
-        const auto [yMin, yMax] = levelAxisRange(level, IsLINValued);
-        CWGraph1->Axes(2).SetMinMax(yMin, yMax);
+        setGraphXAxis(firstX, lastX);
+        LimitWaterfallPlots();
+        Graph3dOps::AddTimeLabel(*graph3d, rowLabel);
 
-        graph3d->SetMinMax(3, yMin, yMax);
+        const double yMin = graph3d->Axes(kLevelAxis).Minimum;
+        const double yMax = graph3d->Axes(kLevelAxis).Maximum;
         const double axisSpan = yMax - yMin;
-        QList<double> colours(DataValArrayToLoad.size(), 0.0);
-        for (qsizetype i = 0; i < colours.size(); ++i)
-            colours[i] = axisSpan != 0 ? 100 * (DataValArrayToLoad.at(i) - yMin) / axisSpan : 0;
-        colours.first() = 0;
-        colours.last() = 100;
+        // An empty level axis would give no colour at all; the row then
+        // draws in the bottom colour rather than as NaN.
+        WaterfallLevelColours = QList<double>(DataValArrayToLoad.size(), 0.0);
+        for (qsizetype i = 0; i < WaterfallLevelColours.size(); ++i)
+            WaterfallLevelColours[i] = axisSpan != 0 ? 100 * (DataValArrayToLoad.at(i) - yMin) / axisSpan : 0;
+        WaterfallLevelColours.first() = 0;
+        WaterfallLevelColours.last() = 100;
+        if (recording)
+            Graph3dOps::FormatLastPlot(*graph3d);
 
         const double fileStep = DataXAxisArrayToLoad.at(1) - firstX;
         const double plotStep = autoPeak ? fileStep / 2 : fileStep;
@@ -213,14 +215,8 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
         else
             CWGraph1->PlotY(DataValArrayToLoad, firstX, plotStep);
 
-        resizeXYVectors(601);
-        XVector[0] = firstX;
-        for (qsizetype i = 1; i < XVector.size(); ++i)
-            XVector[i] = XVector.at(i - 1) + plotStep;
-        YVector.fill(double(YVectorVal));
-        graph3d->Plot3DCurve(YVector, XVector, DataValArrayToLoad, colours);
-        if (!rowLabel.isEmpty())
-            graph3d->ValuePairsAdd(1, rowLabel, double(YVectorVal));
+        FillLoadedXValues(plotStep);
+        graph3d->Plot3DCurve(YVector, XVector, DataValArrayToLoad, WaterfallLevelColours);
         ++YVectorVal;
 
         const int speed = specialMeasForm().sldSpeed->value();
@@ -230,6 +226,7 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
 
     saved.restore(s);
     setPlaybackMode(false);
+    Graph3dOps::StoreViewSettings(*graph3d, true);
     if (failed)
         showUnreadable();
 }

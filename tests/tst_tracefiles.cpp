@@ -5,6 +5,7 @@
 #include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
+#include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "frontpanel/TraceFileReader.h"
 #include "frontpanel/WaterfallForm.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
@@ -138,6 +140,7 @@ private slots:
     void olderLogLoadsThroughLoadData();
     void fixtureFiles();
     void autoPeakPlaysTwoLevelsPerX();
+    void playbackKeepsTheNewestHundredRows();
 
 private:
     ControllerForm* f = nullptr;
@@ -279,13 +282,14 @@ void TstTraceFiles::powerLogFromSaveCurrentView()
     f->LastReflText = "1.2";
     dialogs.answer(path);
     f->SaveCurrentView_Click();
-    f->ReadPowerAndRefl = true;
+    // The reflection comes with the power when the power-sensor dialog says so.
+    powerAndReflForm().PowerAndLeflOption->setChecked(true);
     f->LastPowerText.clear();
     f->saveRecordedView();
     QCOMPARE(readAll(path), QByteArray("Power at: 14.12.2026 10:15:02: -12.3\r\n"
                                        "Power at: 14.12.2026 10:15:02: \r\n"
                                        "VSWR:                          1.2\r\n"));
-    f->ReadPowerAndRefl = false;
+    delete &powerAndReflForm();
 }
 
 void TstTraceFiles::aFailedWriteShowsTheFileError()
@@ -456,10 +460,23 @@ void TstTraceFiles::loadDataPlaysARecordingBack()
     QCOMPARE(FileOps::LastOpenFolder(), QFileInfo(path).absolutePath());
     QCOMPARE(QDir::currentPath(), QFileInfo(path).absolutePath());
     CWGraph3D* g = waterfallForm().Graph3D;
-    QCOMPARE(g->PlotsCount(), 10);
+    // The cleared history's empty plot, then one row per trace.
+    QCOMPARE(g->PlotsCount(), 11);
     QCOMPARE(f->YVectorVal, 10);
     QCOMPARE(f->CWGraph1->Axes(2).Minimum(), -120.0);
     QCOMPARE(f->CWGraph1->Axes(2).Maximum(), -20.0);
+    QCOMPARE(g->Axes(3).Minimum, -120.0);
+    QCOMPARE(g->Axes(3).Maximum, -20.0);
+    QCOMPARE(g->Axes(3).FormatString, QStringLiteral("k\"dBm\""));
+    QCOMPARE(waterfallForm().lblMin->text(), QStringLiteral("-120 dBm"));
+    QCOMPARE(waterfallForm().lblMAX->text(), QStringLiteral("-20 dBm"));
+    QCOMPARE(g->Axes(2).Minimum, 99.5e6);
+    QCOMPARE(g->Axes(2).Maximum, 100.5e6);
+    // One counted pair per row; the first carries the file's time and date.
+    QCOMPARE(g->ValuePairsCount(1), 10);
+    QVERIFY(g->ValuePairs(1, 1)->Name.startsWith(QStringLiteral("     10:15:02 ")));
+    QCOMPARE(g->ValuePairs(1, 1)->Value, 1.0);
+    QCOMPARE(g->ValuePairs(1, 10)->Name, QStringLiteral("     "));
     QCOMPARE(f->CWGraph1->Axes(1).Minimum(), 99.5e6);
     QCOMPARE(f->DataValArrayToLoad.first(), -30.0);  // the last trace
     QCOMPARE(f->CFLabel->text(), "Center: 100 MHz");
@@ -491,7 +508,7 @@ void TstTraceFiles::stopAfterTheThirdPass()
     };
     f->LoadTheData(TraceFileReader::loaderText(FileOps::ReadFileToString(path)), " ", 0);
     QCOMPARE(pauseClock.pauses, (QList<int>{1000, 1000, 1000}));
-    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 3);
+    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 1 + 3);
     QVERIFY(loadDisabledDuringPlayback);
     QVERIFY(f->StopButton->isHidden());
     QVERIFY(f->Utility->menuAction()->isVisible());
@@ -504,9 +521,11 @@ void TstTraceFiles::playbackContinuesAtTheStartRow()
     f->saveRecordedView();
     const QString text = TraceFileReader::loaderText(FileOps::ReadFileToString(f->DataFileName));
     f->LoadTheData(text, " ", 0);
-    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 2);
+    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 1 + 2);
     f->LoadTheData(text, " ", 5);
-    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 4);
+    QCOMPARE(waterfallForm().Graph3D->PlotsCount(), 1 + 4);
+    // The history goes on: the counter and its pairs continue too.
+    QCOMPARE(waterfallForm().Graph3D->ValuePairsCount(1), 4);
     QCOMPARE(f->YVectorVal, 7);
     QCOMPARE(f->YVector.first(), 6.0);
 }
@@ -638,6 +657,25 @@ void TstTraceFiles::autoPeakPlaysTwoLevelsPerX()
     const double fileStep = f->DataXAxisArrayToLoad.at(1) - f->DataXAxisArrayToLoad.at(0);
     QVERIFY(std::abs((f->XVector.at(1) - f->XVector.at(0)) - fileStep / 2) < 1e-6);
     QCOMPARE(KVX3Variables::Settings.TraceDetector, quint8(3));
+}
+
+void TstTraceFiles::playbackKeepsTheNewestHundredRows()
+{
+    f->DataFileName = dir->filePath("long.csv");
+    for (int n = 0; n < 102; ++n) {
+        f->setTraceForFile(trace(-21 - n % 40));
+        f->saveRecordedView();
+    }
+    f->LoadTheData(TraceFileReader::loaderText(FileOps::ReadFileToString(f->DataFileName)), " ", 0);
+    CWGraph3D* g = waterfallForm().Graph3D;
+    // Trace 101 pushes out the empty plot, trace 102 the first trace.
+    QCOMPARE(g->PlotsCount(), 101);
+    QCOMPARE(g->Axes(1).Minimum, 2.0);
+    QCOMPARE(g->Axes(1).Maximum, 101.0);
+    QCOMPARE(f->YVectorVal, 102);
+    // The pairs of rows no longer shown go with them.
+    QVERIFY(g->ValuePairsCount(1) <= 101);
+    QCOMPARE(g->ValuePairs(1, 1)->Value, 2.0);
 }
 
 int main(int argc, char** argv)
