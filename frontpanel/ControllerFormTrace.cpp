@@ -9,7 +9,6 @@
 #include "frontpanel/TraceScaling.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
-#include "link/common/Numeric.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/messagebox.h"
 #include "platform/runtime/VbRuntime.h"
@@ -65,28 +64,19 @@ void ControllerForm::PlaySingleButton_Click()
     }
 }
 
-namespace {
-QString hertzText(const QString& answer)
-{
-    return Numeric::FormatValueWithUnit(answer, QStringLiteral("Hz"), QString(), true, false, 0);
-}
-}  // namespace
-
 bool ControllerForm::queryCenter()
 {
-    if (!query("FREQ", QueryAnswer, settings().CenterFrequency))
+    if (!readCenterForLabel(*this, QueryAnswer))
         return false;
     TraceCenter = settings().CenterFrequency;
-    CFLabel->setText(QStringLiteral("Center: ") + hertzText(QueryAnswer));
     return true;
 }
 
 bool ControllerForm::querySpan()
 {
-    if (!query("SPAN", QueryAnswer, settings().Span))
+    if (!readSpanForLabel(*this, QueryAnswer))
         return false;
     TraceSpan = settings().Span;
-    SpanLabel->setText(QStringLiteral("Span: ") + hertzText(QueryAnswer));
     return true;
 }
 

@@ -79,6 +79,14 @@ public:
     virtual void readFirstTrace() = 0;
 };
 
+// The centre ("FREQ") and span ("SPAN") queries that feed the panel's two
+// value labels, shared by the identification and the trace reads. On an
+// answer: the record's CenterFrequency or Span := Val of it (Hz), the label
+// shows it ("Center: 92.6 MHz", "Span: 10 MHz") and answer holds the text;
+// true. Without one nothing changes; false. Pumps events while it waits.
+bool readCenterForLabel(ConnectionPanel& panel, QString& answer);
+bool readSpanForLabel(ConnectionPanel& panel, QString& answer);
+
 // The registered front panel, or the stand-in when none is.
 ConnectionPanel& connectionPanel();
 void setConnectionPanel(ConnectionPanel* panel);

@@ -8,7 +8,6 @@
 #include "link/KVX3Variables.h"
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
-#include "link/common/Numeric.h"
 #include "link/common/WireContract.h"
 #include "platform/messagebox.h"
 #include "platform/runtime/VbRuntime.h"
@@ -27,47 +26,27 @@ enum class Outcome { Connected, Failure, Mismatch, QuietEnd };
 
 bool query(const char* keyword, QString& value) { return KVXBas::SendGetCommand(QLatin1String(keyword), value); }
 
-// The label text of a frequency: "Center: 92.6 MHz".
-QString hzLabel(const char* caption, const QString& value)
-{
-    return QLatin1String(caption)
-           + Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
-}
 }  // namespace
 
 void MainForm::DeselectOptionBoxes() { connectionPanel().deselectModeOptions(); }
 
-bool MainForm::GetFreqForLabel()
+namespace {
+// The label queries with the busy pointer on the connection window.
+bool labelQuery(QWidget& window, bool (*read)(ConnectionPanel&, QString&))
 {
-    setCursor(Qt::WaitCursor);
+    window.setCursor(Qt::WaitCursor);
     platform::pumpEvents();
     QString value;
-    const bool ok = query("FREQ", value);
-    // A failed query leaves label and record alone: the menus build their
-    // axes on this value.
-    if (ok) {
-        connectionPanel().setCenterLabel(hzLabel("Center: ", value));
-        rec().CenterFrequency = vb::Val(value);
-    }
-    unsetCursor();
+    const bool ok = read(connectionPanel(), value);
+    window.unsetCursor();
     platform::pumpEvents();
     return ok;
 }
+}  // namespace
 
-bool MainForm::GetSpanForLabel()
-{
-    setCursor(Qt::WaitCursor);
-    platform::pumpEvents();
-    QString value;
-    const bool ok = query("SPAN", value);
-    if (ok) {
-        connectionPanel().setSpanLabel(hzLabel("Span: ", value));
-        rec().Span = vb::Val(value);
-    }
-    unsetCursor();
-    platform::pumpEvents();
-    return ok;
-}
+bool MainForm::GetFreqForLabel() { return labelQuery(*this, readCenterForLabel); }
+
+bool MainForm::GetSpanForLabel() { return labelQuery(*this, readSpanForLabel); }
 
 namespace {
 
