@@ -2,9 +2,11 @@
 // independent reader (libwmf's wmf2svg) opening what the writer and the
 // trace graph produce.
 #include "platform/graph/CWGraph.h"
+#include "platform/graph/WmfPaintDevice.h"
 #include "platform/graph/WmfWriter.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,8 +31,55 @@ QString readBack(const QByteArray& wmf, const QTemporaryDir& dir)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     QFile svg(out);
-    return svg.open(QIODevice::ReadOnly) ? QString::fromUtf8(svg.readAll()) : QString();
+    // Text bytes reach the SVG as they stand in the file.
+    return svg.open(QIODevice::ReadOnly) ? QString::fromLatin1(svg.readAll()) : QString();
 }
+
+struct Record {
+    quint16 function;
+    QByteArray params;
+    quint16 param(int i) const { return word(params, 2 * i); }
+};
+
+// The records after both headers.
+QList<Record> records(const QByteArray& file)
+{
+    QList<Record> out;
+    int at = 22 + 18;
+    while (at + 6 <= file.size()) {
+        const quint32 words = dword(file, at);
+        if (words < 3 || at + int(words) * 2 > file.size())
+            break;
+        out.append({word(file, at + 4), file.mid(at + 6, int(words) * 2 - 6)});
+        at += int(words) * 2;
+    }
+    return out;
+}
+
+QList<Record> recordsOf(const QList<Record>& all, quint16 function)
+{
+    QList<Record> out;
+    for (const Record& r : all)
+        if (r.function == function)
+            out.append(r);
+    return out;
+}
+
+// The points of a POLYLINE or POLYGON record.
+QList<QPoint> points(const Record& r)
+{
+    QList<QPoint> out;
+    for (int i = 0; i < r.param(0); ++i)
+        out.append(QPoint(qint16(r.param(1 + 2 * i)), qint16(r.param(2 + 2 * i))));
+    return out;
+}
+
+QString textOf(const Record& r) { return QString::fromLatin1(r.params.mid(2, r.param(0))); }
+
+constexpr quint16 kPolyline = 0x0325;
+constexpr quint16 kPolygon = 0x0324;
+constexpr quint16 kCreateFont = 0x02FB;
+constexpr quint16 kTextOut = 0x0521;
 }  // namespace
 
 class TstWmfWriter : public QObject {
@@ -80,6 +129,79 @@ private Q_SLOTS:
         QVERIFY2(!svg.isEmpty(), "wmf2svg could not read the file");
         QVERIFY(svg.contains(QLatin1String("Level -50 dBm")));
         QVERIFY(svg.contains(QLatin1String("<polyline")) || svg.contains(QLatin1String("<path")));
+    }
+
+    void turnedTextCarriesItsAngle()
+    {
+        QTemporaryDir dir;
+        WmfPaintDevice device(QSize(300, 200));
+        QPainter p(&device);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(40, 40), QStringLiteral("Across"));
+        // A y-axis title reads upwards.
+        p.translate(20, 180);
+        p.rotate(-90);
+        p.drawText(QPointF(0, 0), QStringLiteral("Upwards"));
+        p.end();
+        const QByteArray wmf = device.finish();
+        const QList<Record> all = records(wmf);
+        const QList<Record> fonts = recordsOf(all, kCreateFont);
+        QCOMPARE(fonts.size(), 2);
+        QCOMPARE(fonts[0].param(2), quint16(0));  // escapement
+        QCOMPARE(fonts[1].param(2), quint16(900));
+        QCOMPARE(fonts[1].param(3), quint16(900));  // orientation
+        const QList<Record> texts = recordsOf(all, kTextOut);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(textOf(texts[1]), QStringLiteral("Upwards"));
+        const QString svg = readBack(wmf, dir);
+        QVERIFY2(!svg.isEmpty(), "wmf2svg could not read the file");
+        QVERIFY(svg.contains(QLatin1String("Across")));
+        // The reader turns it a quarter turn, reading upwards.
+        const qsizetype upwards = svg.indexOf(QLatin1String(">Upwards<"));
+        QVERIFY(upwards > 0);
+        const qsizetype element = svg.lastIndexOf(QLatin1String("<text"), upwards);
+        QVERIFY(svg.mid(element, upwards - element)
+                    .contains(QLatin1String("transform=\"matrix(0.000000 -1.000000 1.000000 0.000000")));
+    }
+
+    void clipCutsTheGeometry()
+    {
+        QTemporaryDir dir;
+        WmfPaintDevice device(QSize(300, 200));
+        QPainter p(&device);
+        p.setPen(Qt::red);
+        p.setClipRect(QRectF(10, 10, 100, 100));
+        // Crosses the clip: only the part inside is kept.
+        p.drawLine(QPointF(0, 50), QPointF(200, 50));
+        // Leaves and comes back: two pieces.
+        p.drawPolyline(QPolygonF({{20, 20}, {150, 20}, {150, 40}, {20, 40}}));
+        // Wholly outside: nothing.
+        p.drawLine(QPointF(150, 150), QPointF(250, 150));
+        p.setBrush(Qt::blue);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(50, 50, 200, 200));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(30, 30), QStringLiteral("inside"));
+        p.drawText(QPointF(200, 100), QStringLiteral("outside"));
+        p.setClipping(false);
+        p.drawText(QPointF(200, 120), QStringLiteral("unclipped"));
+        p.end();
+        const QByteArray wmf = device.finish();
+        const QList<Record> all = records(wmf);
+        const QList<Record> lines = recordsOf(all, kPolyline);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(points(lines[0]), (QList<QPoint>{{10, 50}, {110, 50}}));
+        QCOMPARE(points(lines[1]), (QList<QPoint>{{20, 20}, {110, 20}}));
+        QCOMPARE(points(lines[2]), (QList<QPoint>{{110, 40}, {20, 40}}));
+        const QList<Record> polygons = recordsOf(all, kPolygon);
+        QCOMPARE(polygons.size(), 1);
+        const QRect filled = QPolygon(points(polygons[0])).boundingRect();
+        QCOMPARE(filled, QRect(QPoint(50, 50), QPoint(110, 110)));
+        QStringList texts;
+        for (const Record& r : recordsOf(all, kTextOut))
+            texts.append(textOf(r));
+        QCOMPARE(texts, (QStringList{"inside", "unclipped"}));
+        QVERIFY2(!readBack(wmf, dir).isEmpty(), "wmf2svg could not read the file");
     }
 
     void traceGraphPictureOpens()

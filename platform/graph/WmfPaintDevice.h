@@ -1,7 +1,8 @@
 #pragma once
 // A paint device that records what a painter draws into a Windows metafile:
-// lines, polygons, rectangles, paths (as polygons) and text, with their pens,
-// brushes and fonts; pictures and clipping are left out. One pixel is one
+// lines, polygons, rectangles, paths (as polygons) and text (also turned),
+// with their pens, brushes and fonts, cut to the painter's clip rectangle;
+// pictures are left out. One pixel is one
 // metafile unit (1/96 inch). GUI thread only.
 #include "platform/graph/WmfWriter.h"
 

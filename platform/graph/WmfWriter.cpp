@@ -139,13 +139,14 @@ void WmfWriter::setBrush(const QColor& colour, Qt::BrushStyle style)
     replaceObject(1, META_CREATEBRUSHINDIRECT, p);
 }
 
-void WmfWriter::setFont(const QString& family, int pixelHeight, bool bold, bool italic)
+void WmfWriter::setFont(const QString& family, int pixelHeight, bool bold, bool italic, int escapement)
 {
+    const quint16 angle = quint16(((escapement % 3600) + 3600) % 3600);
     QByteArray p;
     put16(p, coord(-std::max(pixelHeight, 1)));  // negative: character height
     put16(p, 0);  // width
-    put16(p, 0);  // escapement
-    put16(p, 0);  // orientation
+    put16(p, angle);  // escapement
+    put16(p, angle);  // orientation
     put16(p, bold ? 700 : 400);
     p.append(char(italic ? 1 : 0));
     p.append('\0');  // underline

@@ -1,7 +1,7 @@
 #pragma once
 // A small Windows metafile writer for graph pictures: a placeable header,
-// pens, solid or hollow brushes, fonts, polylines, polygons, rectangles and
-// text. Coordinates are logical units of 1/96 inch (screen pixels), clamped
+// pens, solid or hollow brushes, fonts (also rotated), polylines, polygons,
+// rectangles and text. Coordinates are logical units of 1/96 inch (screen pixels), clamped
 // to the 16-bit range the format holds; text is written in Windows-1252.
 // Example: WmfWriter w(QSize(640, 400)); w.setPen(Qt::yellow, 1);
 //          w.polyline({{0, 0}, {10, 20}}); QByteArray file = w.finish();
@@ -23,8 +23,10 @@ public:
     void setPen(const QColor& colour, int width, Qt::PenStyle style = Qt::SolidLine);
     // A solid brush, or none (Qt::NoBrush) for hollow shapes.
     void setBrush(const QColor& colour, Qt::BrushStyle style = Qt::SolidPattern);
-    // Height of the characters in units; the face name as given.
-    void setFont(const QString& family, int pixelHeight, bool bold, bool italic);
+    // Height of the characters in units; the face name as given; the
+    // baseline's angle in tenths of a degree, counter-clockwise (900: the
+    // text reads upwards).
+    void setFont(const QString& family, int pixelHeight, bool bold, bool italic, int escapement = 0);
     void setTextColor(const QColor& colour);
 
     void polyline(const QList<QPoint>& points);
