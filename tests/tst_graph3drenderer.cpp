@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/QSurface3DSeries>
 
 #include <QDir>
 #include <QTest>
@@ -169,6 +170,38 @@ private Q_SLOTS:
         const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
                              + QStringLiteral("/waterfall-live-screenshot.png");
         QVERIFY(g->renderer()->surface()->renderToImage(0, QSize(800, 560)).save(path));
+        w.hide();
+    }
+
+    void rowsFarFromZeroAreDrawnApart()
+    {
+        // A long view's rows pass 2^24, where neighbouring whole numbers
+        // share one float; the drawing counts them from the time axis start.
+        WaterfallForm& w = waterfallForm();
+        CWGraph3D* g = w.Graph3D;
+        const double base = 33554432.0;  // 2^25: floats step by 4 here
+        g->PlotsRemoveAll();
+        g->SetMinMax(1, base, base + 99);
+        g->SetMinMax(2, 999.0e6, 1001.0e6);
+        g->SetMinMax(3, -100, 0);
+        for (int t = 0; t < 100; ++t) {
+            QList<double> rows(301, base + t), xs, levels;
+            for (int i = 0; i < 301; ++i) {
+                xs.append(999.0e6 + i * (2.0e6 / 300));
+                levels.append(-90 + (i + t) % 20);
+            }
+            g->Plot3DCurve(rows, xs, levels);
+        }
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(g->renderer()->seriesCount(), 100);
+        const QList<QSurface3DSeries*> series = g->renderer()->surface()->seriesList();
+        QCOMPARE(series.size(), 100);
+        for (int t = 0; t < 99; ++t) {
+            const QSurfaceDataItem* item = series[t]->dataProxy()->itemAt(0, 0);
+            QVERIFY(item);
+            QCOMPARE(item->z(), float(t));
+        }
         w.hide();
     }
 

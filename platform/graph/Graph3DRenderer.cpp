@@ -54,7 +54,7 @@ void setDrawnRange(QValue3DAxis* axis, double min, double max)
 double clampTarget(double v) { return std::clamp(v, -1.0, 1.0); }
 }  // namespace
 
-void Graph3DRenderer::fillStrip(QSurfaceDataArray& data, const Plot3D& plot, double offset) const
+void Graph3DRenderer::fillStrip(QSurfaceDataArray& data, const Plot3D& plot, double offset, double rowOffset) const
 {
     // The renderer fails on a series of which fewer than two rows or two
     // columns lie inside the axis ranges, so a trace is a strip whose two
@@ -84,7 +84,8 @@ void Graph3DRenderer::fillStrip(QSurfaceDataArray& data, const Plot3D& plot, dou
         auto* r = new QSurfaceDataRow(inside.size());
         for (qsizetype c = 0; c < inside.size(); ++c) {
             const qsizetype k = inside[c];
-            (*r)[c].setPosition(QVector3D(float(plot.xValues[k] - offset), float(plot.levels[k]), float(z)));
+            (*r)[c].setPosition(
+                QVector3D(float(plot.xValues[k] - offset), float(plot.levels[k]), float(z - rowOffset)));
         }
         data.append(r);
     }
@@ -133,8 +134,10 @@ void Graph3DRenderer::syncAxes()
     QValue3DAxis* axes[3] = {m_surface->axisZ(), m_surface->axisX(), m_surface->axisY()};
     for (int i = 0; i < 3; ++i) {
         const Axis3D& a = m_graph.Axes(i + 1);
-        // Frequencies are drawn relative to the axis start.
-        const double offset = i == 1 ? a.Minimum : 0.0;
+        // Frequencies and rows are drawn relative to the axis start: a float
+        // holds whole numbers exactly only up to 2^24, and a long view's row
+        // numbers grow past that.
+        const double offset = i < 2 ? a.Minimum : 0.0;
         axes[i]->setTitle(a.Caption);
         m_formatters[i]->setLabelling(a.FormatString, offset, i == 0 ? a.ValuePairs : QList<ValuePair3D>());
         setDrawnRange(axes[i], a.Minimum - offset, a.Maximum - offset);
@@ -147,6 +150,7 @@ void Graph3DRenderer::syncAxes()
 void Graph3DRenderer::syncPlots()
 {
     const double offset = m_graph.Axes(2).Minimum;
+    const double rowOffset = m_graph.Axes(1).Minimum;
     const int wanted = m_graph.PlotsCount();
     while (m_series.size() > wanted) {
         QSurface3DSeries* s = m_series.takeLast();
@@ -175,7 +179,7 @@ void Graph3DRenderer::syncPlots()
         const Plot3D& plot = m_graph.Plots(p);
         QSurface3DSeries* s = m_series[p - 1];
         auto* data = new QSurfaceDataArray;
-        fillStrip(*data, plot, offset);
+        fillStrip(*data, plot, offset, rowOffset);
         s->dataProxy()->resetArray(data);
         s->setVisible(!data->isEmpty());
         const bool spectrogram = plot.Style == 4;
@@ -215,11 +219,12 @@ void Graph3DRenderer::syncCursors()
 {
     m_surface->removeCustomItems();
     const double offset = m_graph.Axes(2).Minimum;
+    const double rowOffset = m_graph.Axes(1).Minimum;
     for (int i = 1; i <= m_graph.CursorsCount(); ++i) {
         const Cursor3D& c = m_graph.Cursors(i);
         auto* label = new QCustom3DLabel;
         label->setText(c.NameVisible && !c.Name.trimmed().isEmpty() ? c.Name.trimmed() : QStringLiteral("+"));
-        label->setPosition(QVector3D(float(c.Y - offset), float(c.Z), float(c.X)));
+        label->setPosition(QVector3D(float(c.Y - offset), float(c.Z), float(c.X - rowOffset)));
         label->setFacingCamera(true);
         label->setScaling(QVector3D(0.6f, 0.6f, 0.6f));
         m_surface->addCustomItem(label);

@@ -32,7 +32,9 @@ private:
     void syncCamera();
     void syncCursors();
     void collectPick();
-    void fillStrip(QSurfaceDataArray& data, const Plot3D& plot, double offset) const;
+    // offset and rowOffset: the frequency and time axes' minimums, subtracted
+    // before the values become floats.
+    void fillStrip(QSurfaceDataArray& data, const Plot3D& plot, double offset, double rowOffset) const;
 
     CWGraph3D& m_graph;
     Q3DSurface* m_surface;
