@@ -9,12 +9,16 @@
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
+#include "link/MainForm.h"
+#include "platform/formregistry.h"
 #include "platform/graph/CWGraph.h"
 #include "platform/graph/CWGraph3D.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordingtracerecorder.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,6 +76,24 @@ FakeInstrument::Rule statusOnGet(const QByteArray& status)
     return r;
 }
 
+// What a view leaves behind on every way out; empty when all is in place.
+QStringList viewEndFaults(const ControllerForm& p)
+{
+    QStringList faults;
+    auto check = [&faults](bool ok, const char* what) {
+        if (!ok)
+            faults.append(QLatin1String(what));
+    };
+    check(p.StopButton->isHidden(), "Stop shown");
+    check(!p.PlayContinuousButton->isHidden(), "continuous-view button hidden");
+    check(p.Connection->menuAction()->isVisible(), "Connection menu hidden");
+    check(!p.STOPFlag, "STOPFlag set");
+    check(!p.ContinuosLoopActive, "ContinuosLoopActive set");
+    check(p.PlaySingleButton->isEnabled(), "single-view button disabled");
+    check(p.RecordData->isEnabled(), "Record Data disabled");
+    return faults;
+}
+
 const char* const kFullRead = "GET FREQ GET SPAN GET REFLVL GET UNIT GET RANGE GET DYNRANGE GET TRACEDET GET SWPTIME "
                               "cmd WAIT GET TRACEBIN";
 
@@ -80,6 +102,7 @@ const char* const kFullRead = "GET FREQ GET SPAN GET REFLVL GET UNIT GET RANGE G
 class TstTraceView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { testsupport::TestClock::install(); }
     void init() { resetPanel(); }
 
     void readsInOrder_data()
@@ -366,13 +389,7 @@ private Q_SLOTS:
         p.PlayContinuousButton->click();
         QCOMPARE(boxes.texts(), QStringList{"GET error 3 for command <TRACEBIN> (while starting)"});
         QCOMPARE(countOf(inst.lines(), "TRACEBIN"), 2);
-        QVERIFY(p.StopButton->isHidden());
-        QVERIFY(!p.PlayContinuousButton->isHidden());
-        QVERIFY(p.Connection->menuAction()->isVisible());
-        QVERIFY(!p.STOPFlag);
-        QVERIFY(!p.ContinuosLoopActive);
-        QVERIFY(p.PlaySingleButton->isEnabled());
-        QVERIFY(p.RecordData->isEnabled());
+        QCOMPARE(viewEndFaults(p), QStringList());
     }
 
     void singleClickDuringTheViewStaysOffTheWire()
@@ -387,6 +404,67 @@ private Q_SLOTS:
         const QList<QByteArray> lines = inst.lines();
         QCOMPARE(lines.mid(20), words("cmd WAIT GET TRACEBIN cmd WAIT GET TRACEBIN"));
         QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    void silentWaitEndsTheView()
+    {
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        testsupport::MessageBoxRecorder boxes;
+        boxes.answer(platform::MsgAnswer::OK);
+        boxes.answer(platform::MsgAnswer::OK);
+        ControllerForm& p = controllerForm();
+        // The second pass's "WAIT" is never answered.
+        inst.onLine("TRACEBIN", 1, this, [&] {
+            FakeInstrument::Rule silent;
+            silent.mode = FakeInstrument::Mode::Cmd;
+            silent.line = "WAIT";
+            inst.addRule(silent);
+        });
+        testsupport::FastForward ff;
+        p.PlayContinuousButton->click();
+        QCOMPARE(boxes.texts(), (QStringList{"No response received!", "Unsuccessful View"}));
+        QCOMPARE(countOf(inst.lines(), "TRACEBIN"), 1);
+        QCOMPARE(countOf(inst.lines(), "WAIT"), 2);
+        QCOMPARE(viewEndFaults(p), QStringList());
+        KVXBas::NoAnswer = false;
+    }
+
+    void exitDuringTheViewDisconnectsAfterThePendingExchange()
+    {
+        testsupport::TestEnvironment env;
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        // The real connection window, whose disconnect gives the
+        // instrument back with "LOCAL".
+        KVXBas::setConnectionWindow(&mainForm());
+        testsupport::MessageBoxRecorder boxes;
+        ControllerForm& p = controllerForm();
+        QList<int> endCodes;
+        const auto oldEnd = p.endProgram;
+        p.endProgram = [&endCodes](int code) { endCodes.append(code); };
+        // Exit is chosen while the second pass waits for its "WAIT" answer,
+        // held back 300 ms; Yes to the question, OK to the disconnect's.
+        boxes.answer(platform::MsgAnswer::Yes);
+        boxes.answer(platform::MsgAnswer::OK);
+        inst.onLine(
+            "WAIT", 2, this, [&] { p.ExitObject_Click(); }, 300);
+        p.PlayContinuousButton->click();
+        QVERIFY(p.shutdownPending() || !endCodes.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !endCodes.isEmpty(); }, 10000));
+        p.endProgram = oldEnd;
+        platform::setQuitting(false);
+        const QList<QByteArray> lines = inst.lines();
+        // The held exchange finished, its trace was read, then the link
+        // was given back to the instrument; nothing was refused.
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines.mid(lines.size() - 4), words("GET TRACEBIN cmd LOCAL"));
+        QCOMPARE(countOf(lines, "TRACEBIN"), 2);
+        QCOMPARE(boxes.texts(), (QStringList{"Are you sure you want to close Panelcast?",
+                                             "Are you sure you want to close the connection?"}));
+        QVERIFY(!p.isConnected);
+        QVERIFY(!p.ContinuosLoopActive);
+        QVERIFY(p.StopButton->isHidden());
     }
 
     void powerMenuViewReadsPower()
