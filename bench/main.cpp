@@ -4,6 +4,8 @@
 // kind); prints both and their ratio. Run: kvxbench [rounds] [--cpu N]
 // --cpu N keeps the program and its peers on one processor, which makes the
 // figures repeatable (thread wake-ups land in the same place each time).
+#include "bench/bareclient.h"
+#include "bench/benchargs.h"
 #include "link/KVXBas.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
@@ -13,58 +15,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <functional>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sched.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// A blocking client that knows nothing but the bytes.
-class BareClient {
-public:
-    explicit BareClient(quint16 port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        const int one = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~BareClient()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool ok() const { return m_fd >= 0; }
-    void send(const QByteArray& b) { [[maybe_unused]] auto n = ::send(m_fd, b.constData(), size_t(b.size()), 0); }
-    // Reads until `crs` CRs (counted from the start) or `bytes` bytes came.
-    QByteArray read(int crs, int bytes = -1)
-    {
-        QByteArray got;
-        char buf[4096];
-        while ((bytes >= 0 && got.size() < bytes) || (bytes < 0 && got.count('\r') < crs)) {
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            got.append(buf, n);
-        }
-        return got;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 struct Figures {
     double layer = 0;  // medians, microseconds
@@ -119,29 +73,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    int rounds = 300;
-    int cpu = -1;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        bool ok = false;
-        if (args[i] == QLatin1String("--cpu") && i + 1 < args.size())
-            cpu = args[++i].toInt(&ok);
-        else
-            rounds = args[i].toInt(&ok);
-        if (!ok || rounds < 1 || (cpu < -1)) {
-            out << "usage: kvxbench [rounds] [--cpu N]\n";
-            return 2;
-        }
+    const std::optional<BenchArgs> parsed = parseBenchArgs(app.arguments().mid(1), 300, 1);
+    if (!parsed) {
+        out << "usage: kvxbench [rounds] [--cpu N]\n";
+        return 2;
     }
+    const int rounds = parsed->count;
+    const int cpu = parsed->cpu;
     // Before the peers start: their threads inherit the mask.
-    if (cpu >= 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        if (::sched_setaffinity(0, sizeof set, &set) != 0) {
-            out << "cannot pin to processor " << cpu << "\n";
-            return 2;
-        }
+    if (cpu >= 0 && !pinToProcessor(cpu)) {
+        out << "cannot pin to processor " << cpu << "\n";
+        return 2;
     }
 
     testsupport::FakeInstrument inst;

@@ -10,16 +10,28 @@ KvxLinkFixture::KvxLinkFixture(bool tcp, PeerCore& peer) : m_tcp(tcp)
 {
     prepare();
     if (tcp) {
-        controllerForm().ConnectionState = ControllerForm::TCPCON;
         auto server = std::make_unique<TcpPeer>(peer);
-        m_socket.Connect(QStringLiteral("127.0.0.1"), server->port());
+        const quint16 port = server->port();
         m_peer = std::move(server);
-        platform::waitUntil([&] { return m_socket.State() == platform::SocketControl::sckConnected; }, 3000);
+        connectTcp(port);
     } else {
         m_com = std::make_unique<PortMapFixture>(3);
         m_peer = std::make_unique<PtyPeer>(m_com->pty(), peer);
         openSerial();
     }
+}
+
+KvxLinkFixture::KvxLinkFixture(quint16 port) : m_tcp(true)
+{
+    prepare();
+    connectTcp(port);
+}
+
+void KvxLinkFixture::connectTcp(quint16 port)
+{
+    controllerForm().ConnectionState = ControllerForm::TCPCON;
+    m_socket.Connect(QStringLiteral("127.0.0.1"), port);
+    platform::waitUntil([&] { return m_socket.State() == platform::SocketControl::sckConnected; }, 3000);
 }
 
 KvxLinkFixture::KvxLinkFixture() : m_tcp(false)

@@ -37,6 +37,9 @@ public:
     KvxLinkFixture(bool tcp, PeerCore& peer);
     // A serial link whose far end the test serves itself through pty().
     KvxLinkFixture();
+    // Loopback TCP to a peer that listens on port elsewhere (Echobench in a
+    // process of its own, for the bench).
+    explicit KvxLinkFixture(quint16 port);
     ~KvxLinkFixture();
     KvxLinkFixture(const KvxLinkFixture&) = delete;
     KvxLinkFixture& operator=(const KvxLinkFixture&) = delete;
@@ -52,6 +55,7 @@ public:
 private:
     void prepare();
     void openSerial();
+    void connectTcp(quint16 port);
 
     TestEnvironment m_env;
     bool m_tcp;
