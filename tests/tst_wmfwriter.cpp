@@ -221,6 +221,18 @@ private Q_SLOTS:
         const QString svg = readBack(wmf, dir);
         QVERIFY2(!svg.isEmpty(), "wmf2svg could not read the graph's picture");
         QVERIFY(svg.contains(QLatin1String("-40")));  // a y tick label
+
+        // A trace far above the level axis stays inside the graph's frame.
+        for (int i = 100; i < 120; ++i)
+            trace[i] = 500;
+        g.PlotY(trace, 0, 1);
+        const QRect picture(QPoint(0, 0), QPoint(640, 400));  // edges included
+        for (const Record& r : records(g.Image())) {
+            if (r.function != kPolyline && r.function != kPolygon)
+                continue;
+            for (const QPoint& pt : points(r))
+                QVERIFY2(picture.contains(pt), qPrintable(QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y())));
+        }
     }
 };
 
