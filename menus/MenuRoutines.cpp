@@ -1,0 +1,145 @@
+#include "menus/MenuRoutines.h"
+
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
+#include "link/common/Numeric.h"
+#include "link/common/StringOp.h"
+#include "menus/PanelFill.h"
+#include "menus/Q7GetCommands.h"
+#include "platform/lockablecombobox.h"
+#include "platform/runtime/VbRuntime.h"
+#include "platform/waits.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace MenuRoutines {
+
+namespace {
+std::function<void(const TraceRefresh&)> g_refreshHook;
+std::function<void(qint16)> g_triggerLineHook;
+
+bool validColumn(int n) { return n >= 0 && n < int(controllerForm().SoftTextBox.size()); }
+QLineEdit* box(int n) { return controllerForm().SoftTextBox[std::size_t(n)]; }
+}  // namespace
+
+InstrumentSettings& rec() { return KVX3Variables::Settings; }
+
+void refreshTrace(const TraceRefresh& flags)
+{
+    if (g_refreshHook) {
+        g_refreshHook(flags);
+        return;
+    }
+    controllerForm().ReadSingleTrace2(flags.readFreq, flags.readSpan, flags.readRefLevel, flags.readRange,
+                                      flags.readTraceDet);
+}
+
+void drawTriggerLine(qint16 yCoord)
+{
+    if (g_triggerLineHook)
+        g_triggerLineHook(yCoord);
+    else
+        controllerForm().SetAnnotation(yCoord);
+}
+
+void setRefreshHook(std::function<void(const TraceRefresh&)> hook) { g_refreshHook = std::move(hook); }
+void setTriggerLineHook(std::function<void(qint16)> hook) { g_triggerLineHook = std::move(hook); }
+
+// The open menu is read afresh: a routine's earlier block, or a handler that
+// ran during its waits, may have switched it.
+bool blockFor(qint16 menu, int index, int n) { return controllerForm().State == menu && index == n; }
+bool setBlockFor(qint16 menu, int index, int n)
+{
+    return blockFor(menu, index, n) && controllerForm().panelInSetMode();
+}
+bool getBlockFor(qint16 menu, int index, int n)
+{
+    return blockFor(menu, index, n) && !controllerForm().panelInSetMode();
+}
+
+std::optional<double> typedValue(int n)
+{
+    if (!validColumn(n))
+        return std::nullopt;
+    QString prefix;
+    return Numeric::TryParseValueWithPrefix(box(n)->text(), prefix);
+}
+
+int listPosition(int n) { return validColumn(n) ? controllerForm().ChoiceBox[std::size_t(n)]->currentIndex() : -1; }
+
+void showEntry(int n, double field)
+{
+    if (validColumn(n))
+        PanelFill::showEntry(controllerForm().ChoiceBox[std::size_t(n)], field);
+}
+
+void hourglass()
+{
+    controllerForm().setBusyPointer(true);
+    platform::pumpEvents();
+}
+
+void defaultPointer()
+{
+    controllerForm().setBusyPointer(false);
+    platform::pumpEvents();
+}
+
+bool sendValue(const QString& keyword, double value)
+{
+    return KVXBas::SendSetCommand(keyword + QLatin1Char(',') + StringOp::TrimVar(value));
+}
+
+bool sendKeepingBlank(const QString& keyword, double value)
+{
+    return KVXBas::SendSetCommand(keyword + QLatin1Char(',') + vb::Str(value));
+}
+
+QString hertz(double value)
+{
+    return Numeric::FormatValueWithUnit(value, QStringLiteral("Hz"), QString(), true, false, 0);
+}
+
+void showCenterLabel()
+{
+    controllerForm().setCenterLabel(QStringLiteral("Center: ") + hertz(KVX3Variables::Settings.CenterFrequency));
+}
+
+void showSpanLabel() { controllerForm().setSpanLabel(QStringLiteral("Span: ") + hertz(KVX3Variables::Settings.Span)); }
+
+void showStartStop()
+{
+    const InstrumentSettings& s = KVX3Variables::Settings;
+    box(3)->setText(hertz(s.CenterFrequency + s.Span / 2));
+    box(2)->setText(hertz(s.CenterFrequency - s.Span / 2));
+}
+
+std::optional<double> readShown(const QString& keyword, int n, const QString& unit)
+{
+    if (!validColumn(n) || !Q7GetCommands::GetValueToTextBox(keyword, n, unit))
+        return std::nullopt;
+    return PanelText::numberShown(box(n)->text());
+}
+
+std::optional<double> readInto(const QString& keyword, int n, const QString& unit, double& field)
+{
+    const std::optional<double> v = readShown(keyword, n, unit);
+    if (v)
+        field = *v;
+    return v;
+}
+
+void showLabel(PanelText::Labels table, int n, double value)
+{
+    const std::optional<QString> label = PanelText::labelFor(table, value);
+    if (!label || !validColumn(n))
+        return;
+    box(n)->setText(*label);
+    // Set from code, the list raises no pick, so nothing goes back to the
+    // instrument.
+    showEntry(n, value);
+}
+
+}  // namespace MenuRoutines

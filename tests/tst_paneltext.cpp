@@ -1,0 +1,117 @@
+// The parameter menus' texts without a window: value labels, the reference
+// level's unit, and the read-back of a value box in both locales.
+#include "link/common/Numeric.h"
+#include "menus/PanelText.h"
+#include "tests/support/localerows.h"
+
+#include <QLocale>
+#include <QTest>
+
+using PanelText::Labels;
+
+class TestPanelText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void labels_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("label");  // "-": none
+        QTest::newRow("range 0") << int(Labels::Range) << 0.0 << "10dB/DIV ( 0)";
+        QTest::newRow("range 7 comma") << int(Labels::Range) << 7.0 << "VSWR 1-1,5 ( 7)";
+        QTest::newRow("range 8") << int(Labels::Range) << 8.0 << "VSWR 1-1,1 ( 8)";
+        QTest::newRow("range 9") << int(Labels::Range) << 9.0 << "-";
+        QTest::newRow("range -1") << int(Labels::Range) << -1.0 << "-";
+        QTest::newRow("range 2.5") << int(Labels::Range) << 2.5 << "-";
+        QTest::newRow("unit mu") << int(Labels::Unit) << 2.0 << "dBmuV ( 2)";
+        QTest::newRow("unit 8") << int(Labels::Unit) << 8.0 << "V/m ( 8)";
+        QTest::newRow("rf input") << int(Labels::RFInput) << 1.0 << "75 Ohm ( 1)";
+        QTest::newRow("rf input 2") << int(Labels::RFInput) << 2.0 << "-";
+        QTest::newRow("rbw 3") << int(Labels::RBW) << 3.0 << "1 kHz ( 3)";
+        QTest::newRow("rbw 10") << int(Labels::RBW) << 10.0 << "200 kHz ( 10)";
+        QTest::newRow("rbw 11") << int(Labels::RBW) << 11.0 << "-";
+        QTest::newRow("vbw 0") << int(Labels::VBW) << 0.0 << "Auto ( 0)";
+        QTest::newRow("vbw 12 as written") << int(Labels::VBW) << 12.0 << "3 MkHz ( 12)";
+        QTest::newRow("trigger 1") << int(Labels::TriggerSource) << 1.0 << "Video ( 1)";
+        QTest::newRow("trigger 4") << int(Labels::TriggerSource) << 4.0 << "-";
+        QTest::newRow("trace mode 2") << int(Labels::TraceMode) << 2.0 << "Max Hold ( 2)";
+        QTest::newRow("detector 4") << int(Labels::TraceDetector) << 4.0 << "RMS ( 4)";
+        QTest::newRow("detector 5") << int(Labels::TraceDetector) << 5.0 << "-";
+    }
+
+    void labels()
+    {
+        QFETCH(int, table);
+        QFETCH(double, value);
+        QFETCH(QString, label);
+        const std::optional<QString> got = PanelText::labelFor(Labels(table), value);
+        QCOMPARE(got.value_or(QStringLiteral("-")), label);
+    }
+
+    void levelUnits()
+    {
+        const QString micro(QChar(0x00B5));
+        const QStringList want{"dBm", "dBmV", "dB" + micro + "V", "dB" + micro + "V/m", "dB" + micro + "A/m", "dB",
+                               "V",   "W"};
+        for (int i = 0; i < want.size(); ++i)
+            QCOMPARE(PanelText::levelUnitText(i), want[i]);
+        QCOMPARE(PanelText::levelUnitText(8), QStringLiteral("dBm"));
+        QCOMPARE(PanelText::levelUnitText(-1), QStringLiteral("dBm"));
+        QCOMPARE(PanelText::levelUnitText(1.5), QStringLiteral("dBm"));
+    }
+
+    // What a box shows reads back as the number it was written from, in the
+    // locale it was written in; a value with a unit but no prefix keeps its
+    // number (the typed-value reader gives nothing for it).
+    void readBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("unit");
+        testsupport::rowInBothLocales("1.5 GHz", 1.5e9, QStringLiteral("Hz"));
+        testsupport::rowInBothLocales("-20 dBm", -20.0, QStringLiteral("dBm"));
+        testsupport::rowInBothLocales("100 mV", 0.1, QStringLiteral("V"));
+        testsupport::rowInBothLocales("3 dB", 3.0, QStringLiteral("dB"));
+        testsupport::rowInBothLocales("100 Hz", 100.0, QStringLiteral("Hz"));
+        testsupport::rowInBothLocales("50 ms", 0.05, QStringLiteral("s"));
+        testsupport::rowInBothLocales("2 s", 2.0, QStringLiteral("s"));
+        testsupport::rowInBothLocales("40 %", 40.0, QStringLiteral("%"));
+        testsupport::rowInBothLocales("-12.5 %", -12.5, QStringLiteral("%"));
+        testsupport::rowInBothLocales("index 7", 7.0, QString());
+        testsupport::rowInBothLocales("0 Hz", 0.0, QStringLiteral("Hz"));
+        testsupport::rowInBothLocales("92.6 MHz", 92.6e6, QStringLiteral("Hz"));
+        testsupport::rowInBothLocales("3 THz unscaled", 3e12, QStringLiteral("Hz"));
+        testsupport::rowInBothLocales("2 pW", 2e-12, QStringLiteral("W"));
+        testsupport::rowInBothLocales("5 uV", 5e-6, QStringLiteral("V"));
+    }
+
+    void readBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, unit);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = Numeric::FormatValueWithUnit(value, unit, QString(), true, false, 0);
+        const std::optional<double> back = PanelText::numberShown(shown);
+        QVERIFY2(back.has_value(), qPrintable(shown));
+        QCOMPARE(*back, value);
+    }
+
+    void readBackLocaleForms()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(PanelText::numberShown(QStringLiteral("1,5 GHz")), std::optional<double>(1.5e9));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(PanelText::numberShown(QStringLiteral("1.5 GHz")), std::optional<double>(1.5e9));
+        QCOMPARE(PanelText::numberShown(QStringLiteral("9")), std::optional<double>(9));
+        QCOMPARE(PanelText::numberShown(QStringLiteral("Auto Set")), std::nullopt);
+        QCOMPARE(PanelText::numberShown(QString()), std::nullopt);
+        QCOMPARE(PanelText::numberShown(QStringLiteral("1E308 GHz")), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestPanelText)
+#include "tst_paneltext.moc"
