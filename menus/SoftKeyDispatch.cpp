@@ -1,6 +1,8 @@
 #include "menus/SoftKeyDispatch.h"
 
 #include "frontpanel/ControllerForm.h"
+#include "menus/Q7GetCommands.h"
+#include "menus/Q7SetCommands.h"
 
 namespace SoftKeyDispatch {
 
@@ -8,12 +10,12 @@ QList<Row>& rows()
 {
     using S = ControllerFormState;
     static QList<Row> table{
-        {QStringLiteral("FREQ"), {S::Freq}, {}, {}},
-        {QStringLiteral("SPAN"), {S::SPAN}, {}, {}},
-        {QStringLiteral("AMPT"), {S::AMPT}, {}, {}},
-        {QStringLiteral("BW"), {S::BW}, {}, {}},
-        {QStringLiteral("SWEEP"), {S::SWEEP}, {}, {}},
-        {QStringLiteral("TRACE"), {S::TRACE}, {}, {}},
+        {QStringLiteral("FREQ"), {S::Freq}, Q7GetCommands::GetFrequencyValue, Q7SetCommands::SetFrequencyValue},
+        {QStringLiteral("SPAN"), {S::SPAN}, Q7GetCommands::GetSpanValue, Q7SetCommands::SetSpanValue},
+        {QStringLiteral("AMPT"), {S::AMPT}, Q7GetCommands::GetAmplitudeValue, Q7SetCommands::SetAmplitudeValue},
+        {QStringLiteral("BW"), {S::BW}, Q7GetCommands::GetBWValue, Q7SetCommands::SetBWValue},
+        {QStringLiteral("SWEEP"), {S::SWEEP}, Q7GetCommands::GetSweepValue, Q7SetCommands::SetSweepValue},
+        {QStringLiteral("TRACE"), {S::TRACE}, Q7GetCommands::GetTraceValue, Q7SetCommands::SetTraceValue},
         {QStringLiteral("MARKER"), {S::Marker}, {}, {}},
         {QStringLiteral("MEAS"), {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES}, {}, {}},
         {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, {}},
