@@ -258,6 +258,190 @@ private slots:
         QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!f.panelInSetMode());
     }
+
+    // A soft key shows the instrument's value and stores the number shown;
+    // an index gets its label and its list entry. Nothing but the query goes
+    // out.
+    void readBackTable_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<double>("levelUnit");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("list");  // "-": no list in this column
+        QTest::addColumn<QString>("fields");
+        const int F = S::Freq, SP = S::SPAN, A = S::AMPT;
+        auto row = [](const char* name, const char* locale, int menu, int column, QByteArray keyword, QByteArray answer,
+                      double unit, QString box, QString list, QString fields) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << menu << column << keyword << answer << unit << box
+                                << list << fields;
+        };
+        // The range list shows "1dB/DIV" (entry 3) before each range row.
+        row("range 0", "C", A, 1, "RANGE", "0", 0, "10dB/DIV ( 0)", "10dB/DIV", "RangeIndex=0");
+        row("range 9 has no label", "C", A, 1, "RANGE", "9", 0, "9", "1dB/DIV", "RangeIndex=9");
+        row("range 7 has no entry", "C", A, 1, "RANGE", "7", 0, "VSWR 1-1,5 ( 7)", "", "RangeIndex=7");
+        row("range empty answer", "C", A, 1, "RANGE", "", 0, "10dB/DIV ( 0)", "10dB/DIV", "RangeIndex=0");
+        row("unit 2", "C", A, 2, "UNIT", "2", 0, "dBmuV ( 2)", "dB\u00B5V", "LevelUnit=2");
+        row("unit 8 has no entry", "C", A, 2, "UNIT", "8", 0, "V/m ( 8)", "", "LevelUnit=8");
+        row("rf input 1", "C", A, 4, "RFINPUT", "1", 0, "75 Ohm ( 1)", "75 Ohm", "RFInput=1");
+        row("ref level dBm", "C", A, 0, "REFLVL", "-20", 0, "-20 dBm", "-", "ReferenceLevel=-20");
+        row("ref level volt", "C", A, 0, "REFLVL", "0.1", 6, "100 mV", "-", "ReferenceLevel=0.1");
+        row("ref level other unit", "C", A, 0, "REFLVL", "-20", 9, "-20 dBm", "-", "ReferenceLevel=-20");
+        row("ref offset", "C", A, 3, "REFLVLOFFS", "3", 0, "3 dB", "-", "ReferenceLevelOffset=3");
+        row("freq offset", "C", F, 4, "FREQOFFS", "100", 0, "100 Hz", "-", "FrequencyOffset=100");
+        row("centre", "C", F, 0, "FREQ", "1500000000", 0, "1.5 GHz", "-", "CenterFrequency=1.5e9");
+        row("centre de_DE", "de_DE", F, 0, "FREQ", "1500000000", 0, "1,5 GHz", "-", "CenterFrequency=1.5e9");
+        row("span", "C", F, 1, "SPAN", "3000", 0, "3 kHz", "-", "Span=3000");
+        row("span menu", "de_DE", SP, 0, "SPAN", "2.5e6", 0, "2,5 MHz", "-", "Span=2.5e6");
+    }
+
+    void readBackTable()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, menu);
+        QFETCH(int, column);
+        QFETCH(QByteArray, keyword);
+        QFETCH(QByteArray, answer);
+        QFETCH(double, levelUnit);
+        QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        agreeingPresets(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        recordPresets();
+        KVX3Variables::Settings.RangeIndex = 3;
+        MenuDriver drive;
+        drive.open(qint16(menu));
+        ControllerForm& f = controllerForm();
+        KVX3Variables::Settings.LevelUnit = levelUnit;
+        inst.setValue(keyword, answer);
+        inst.clearTranscript();
+        drive.softKey(column);
+        QCOMPARE(wire(inst), "GET|" + QString::fromLatin1(keyword));
+        QFETCH(QString, box);
+        QCOMPARE(f.SoftTextBox[std::size_t(column)]->text(), box);
+        QFETCH(QString, list);
+        if (list != QLatin1String("-"))
+            QCOMPARE(f.ChoiceBox[std::size_t(column)]->currentText(), list);
+        QFETCH(QString, fields);
+        checkFields(fields);
+        QVERIFY(drive.refreshes.isEmpty());
+        QVERIFY(rec.boxes().isEmpty());
+        QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Start and stop are computed from the instrument's two answers; the
+    // record is left alone.
+    void startAndStopKeys()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        agreeingPresets(inst);
+        inst.setValue("FREQ", "100e6");
+        inst.setValue("SPAN", "20e6");
+        testsupport::KvxLinkFixture link(true, inst);
+        recordPresets();
+        MenuDriver drive;
+        drive.open(S::Freq);
+        inst.clearTranscript();
+        drive.softKey(2);
+        drive.softKey(3);
+        QCOMPARE(wire(inst), QStringLiteral("GET|FREQ|GET|SPAN|GET|FREQ|GET|SPAN"));
+        checkBoxes(QStringLiteral("2=90 MHz;3=110 MHz"));
+        checkFields(QStringLiteral("CenterFrequency=1.5e9;Span=1e9"));
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
+    // A query the instrument refuses stores nothing and labels nothing; the
+    // centre entry then shows start, stop and span from the record.
+    void failedQueriesStoreNothing()
+    {
+        testsupport::MessageBoxRecorder rec;
+        for (int i = 0; i < 4; ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        FakeInstrument inst;
+        agreeingPresets(inst);
+        for (const QByteArray key : {"RANGE", "SPAN", "REFLVL"})
+            inst.addRule({FakeInstrument::Mode::Get, key, false, true, {{0, "5\r"}}, FakeInstrument::Mode::None});
+        testsupport::KvxLinkFixture link(true, inst);
+        recordPresets();
+        MenuDriver drive;
+        drive.open(S::AMPT);
+        ControllerForm& f = controllerForm();
+        f.ChoiceBox[1]->setCurrentIndex(1);
+        drive.softKey(1);
+        drive.softKey(0);
+        checkFields(QStringLiteral("RangeIndex=1;ReferenceLevel=-30"));
+        QCOMPARE(f.ChoiceBox[1]->currentIndex(), 1);
+        QVERIFY(!f.SoftTextBox[1]->text().contains(QLatin1Char('(')));
+
+        drive.open(S::Freq);
+        inst.clearTranscript();
+        drive.type(0, QStringLiteral("1.2G"));
+        QCOMPARE(wire(inst), QStringLiteral("set|FREQ,1200000000|GET|SPAN"));
+        checkFields(QStringLiteral("CenterFrequency=1.2e9;Span=1e9"));
+        checkBoxes(QStringLiteral("1=1 GHz;2=700 MHz;3=1.7 GHz"));
+        QCOMPARE(drive.refreshes, QStringList{QStringLiteral("Span TraceDet")});
+        drive.softKey(1);
+        checkFields(QStringLiteral("Span=1e9"));
+        QCOMPARE(rec.boxes().size(), 4);
+        for (const platform::MessageBoxRequest& box : rec.boxes())
+            QCOMPARE(box.title, QStringLiteral("KVX3 Error"));
+    }
+
+    // The last span is the span before the last typed one, sent the same
+    // way every time.
+    void lastSpanTwice()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        agreeingPresets(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        recordPresets();
+        KVX3Variables::Settings.Span = 10e6;
+        MenuDriver drive;
+        drive.open(S::SPAN);
+        inst.clearTranscript();
+        drive.type(0, QStringLiteral("1M"));
+        drive.softKey(3);
+        drive.softKey(3);
+        QCOMPARE(wire(inst), QStringLiteral("set|SPAN,1000000|set|SPAN, 10000000|set|SPAN, 10000000"));
+        checkFields(QStringLiteral("Span=1e7;LastSpan=1e7"));
+        QCOMPARE(controllerForm().SpanLabel->text(), QStringLiteral("Span: 10 MHz"));
+        const QString refresh = QStringLiteral("Freq Span TraceDet");
+        QCOMPARE(drive.refreshes, (QStringList{QStringLiteral("Freq TraceDet"), refresh, refresh}));
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
+    // A fixed span key clicked while a span setting waits for its status
+    // sends nothing and changes nothing.
+    void fixedKeyDuringASetWait()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        agreeingPresets(inst);
+        inst.addRule({FakeInstrument::Mode::Set, "SPAN,1000000", false, false, {{300, "0\r"}}, {}});
+        testsupport::KvxLinkFixture link(true, inst);
+        recordPresets();
+        MenuDriver drive;
+        drive.open(S::SPAN);
+        inst.clearTranscript();
+        bool clickedInside = false;
+        QTimer::singleShot(100, &controllerForm(), [&] {
+            clickedInside = KVXBas::exchangeRunning();
+            drive.softKey(1);
+        });
+        drive.type(0, QStringLiteral("1M"));
+        QVERIFY(clickedInside);
+        QCOMPARE(wire(inst), QStringLiteral("set|SPAN,1000000"));
+        checkFields(QStringLiteral("Span=1e6;CenterFrequency=1.5e9;LastSpan=1e9"));
+        QCOMPARE(controllerForm().SpanLabel->text(), QStringLiteral("Span: 1 MHz"));
+        QCOMPARE(drive.refreshes, QStringList{QStringLiteral("Freq TraceDet")});
+        QVERIFY(rec.boxes().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestMenusFreq)
