@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using testsupport::FakeInstrument;
 using testsupport::MenuDriver;
@@ -468,6 +469,27 @@ private slots:
         checkLists(QStringLiteral("1=On"));
         QVERIFY(controllerForm().SoftTextBox[1]->text().isEmpty());
         rig.checkRefusal("SWPTIME,0");
+    }
+
+    // An automatic key clicked while a pick waits for its status sends
+    // nothing and shows nothing.
+    void automaticKeyDuringASetWait()
+    {
+        Rig rig(S::BW);
+        rig.inst.addRule({FakeInstrument::Mode::Set, "RBW,3", false, false, {{300, "0\r"}}, {}});
+        bool clickedInside = false;
+        QTimer::singleShot(100, &controllerForm(), [&] {
+            clickedInside = KVXBas::exchangeRunning();
+            rig.drive->softKey(1);
+            rig.drive->softKey(3);
+        });
+        rig.drive->pick(0, 3);
+        QVERIFY(clickedInside);
+        QCOMPARE(wire(rig.inst), QStringLiteral("set|RBW,3"));
+        checkBoxes(QStringLiteral("0=;1=Manual;2=;3="));
+        checkLists(QStringLiteral("0=1 kHz;2=30 kHz"));
+        checkFields(QStringLiteral("RBWIndex=3;VBWIndex=8"));
+        QVERIFY(rig.rec.boxes().isEmpty());
     }
 
     // Without the test hook the level draws the graph's trigger line.
