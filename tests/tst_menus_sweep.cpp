@@ -50,35 +50,36 @@ double field(const QString& name)
     qFatal("unknown field %s", qPrintable(name));
 }
 
-// Each "n=text" of spec holds for column n of what get returns.
+// Each "n=text" of expected holds for column n of what get returns.
 template <typename Get>
-void checkEach(const QString& spec, Get get)
+void checkEach(const QString& expected, Get get)
 {
-    for (const QString& item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& item : expected.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         QCOMPARE(get(item.left(eq)), item.mid(eq + 1));
     }
 }
 
-void checkFields(const QString& spec)
+void checkFields(const QString& expected)
 {
-    checkEach(spec, [](const QString& n) { return QString::number(field(n), 'g', 15); });
+    checkEach(expected, [](const QString& n) { return QString::number(field(n), 'g', 15); });
 }
 
-void checkBoxes(const QString& spec)
+void checkBoxes(const QString& expected)
 {
-    checkEach(spec, [](const QString& n) { return controllerForm().SoftTextBox[std::size_t(n.toInt())]->text(); });
+    checkEach(expected, [](const QString& n) { return controllerForm().SoftTextBox[std::size_t(n.toInt())]->text(); });
 }
 
-void checkLists(const QString& spec)
+void checkLists(const QString& expected)
 {
-    checkEach(spec, [](const QString& n) { return controllerForm().ChoiceBox[std::size_t(n.toInt())]->currentText(); });
+    checkEach(expected,
+              [](const QString& n) { return controllerForm().ChoiceBox[std::size_t(n.toInt())]->currentText(); });
 }
 
 // "0=red;3=green;1=face"
-void checkKeys(const QString& spec)
+void checkKeys(const QString& expected)
 {
-    checkEach(spec, [](const QString& n) {
+    checkEach(expected, [](const QString& n) {
         const qint32 c = platform::backColor(controllerForm().SoftKey[std::size_t(n.toInt())]);
         return c == 255                    ? QStringLiteral("red")
                : c == 49152                ? QStringLiteral("green")
