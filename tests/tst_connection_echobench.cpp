@@ -24,6 +24,7 @@
 #include "tests/support/ptyforward.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedmodem.h"
+#include "tests/support/tcpdialogconnect.h"
 #include "tests/support/testenv.h"
 #include "tests/support/tracedatfixture.h"
 
@@ -105,14 +106,7 @@ private Q_SLOTS:
         const quint16 port = testsupport::shownPort(bench);
         QVERIFY(port != 0);
 
-        // The menu entry shows the dialog; the user types and presses Connect.
-        QTimer::singleShot(0, [port] {
-            TCPConnectionForm& f = tcpConnectionForm();
-            f.IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
-            f.RemotePortTextBox->setText(QString::number(port));
-            f.ConnectTCPButton->click();
-        });
-        ConnectionMenu::TCPConnection_Click();
+        testsupport::connectThroughTcpDialog(port);
         checkIdentified();
         checkFirstTrace(trace);
         QVERIFY(tcpConnectionForm().isHidden());

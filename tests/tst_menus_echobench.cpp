@@ -4,14 +4,13 @@
 #include "echobench/EchobenchMain.h"
 #include "echobench/TCPConnectionForm.h"
 #include "frontpanel/ControllerForm.h"
-#include "link/ConnectionMenu.h"
 #include "link/KVX3Variables.h"
 #include "link/MainForm.h"
-#include "link/TCPConnectionForm.h"
 #include "platform/lockablecombobox.h"
 #include "tests/support/echobenchclient.h"
 #include "tests/support/menudriver.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/tcpdialogconnect.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 #include "tests/support/tracedatfixture.h"
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using echobench::EchobenchMain;
 using S = ControllerFormState;
@@ -46,13 +44,7 @@ private slots:
         bench.TCPForm().ListenButton_Click();
         const quint16 port = testsupport::shownPort(bench);
         QVERIFY(port != 0);
-        QTimer::singleShot(0, [port] {
-            TCPConnectionForm& f = tcpConnectionForm();
-            f.IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
-            f.RemotePortTextBox->setText(QString::number(port));
-            f.ConnectTCPButton->click();
-        });
-        ConnectionMenu::TCPConnection_Click();
+        testsupport::connectThroughTcpDialog(port);
         ControllerForm& f = controllerForm();
         QVERIFY(f.isConnected);
         QCOMPARE(boxes.texts(), QStringList());

@@ -18,6 +18,7 @@
 #include "tests/support/peerthread.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/relayclient.h"
+#include "tests/support/tcpdialogconnect.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -109,13 +110,7 @@ private Q_SLOTS:
         controllerForm().resetState();
         KVXBas::setConnectionWindow(&mainForm());
         KVXBas::setTCPSocket(controllerForm().TCPSocket);
-        QTimer::singleShot(0, [port] {
-            TCPConnectionForm& f = tcpConnectionForm();
-            f.IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
-            f.RemotePortTextBox->setText(QString::number(port));
-            f.ConnectTCPButton->click();
-        });
-        ConnectionMenu::TCPConnection_Click();
+        testsupport::connectThroughTcpDialog(port);
         QVERIFY(controllerForm().isConnected);
         QCOMPARE(KVX3Variables::Settings.CenterFrequency, 92.6e6);
         QVERIFY(boxes.texts().isEmpty());
