@@ -20,5 +20,7 @@ TimeForm::~TimeForm()
     platform::FormInstance<TimeForm>::forget(this);
 }
 
+void TimeForm::RecordExtTrigger(qint32, bool) {}
+
 TimeForm& timeForm() { return platform::FormInstance<TimeForm>::get(); }
 bool timeFormExists() { return platform::FormInstance<TimeForm>::exists(); }

@@ -14,6 +14,11 @@ public:
     // A timed or externally triggered recording is running.
     bool ContinuousRecording = false;
 
+    // Records one trace on the instrument's external trigger, waiting up to
+    // timeoutSeconds; fromScript: a running script asked for it (a failed
+    // wait stops the script). Does nothing until the recording is built.
+    void RecordExtTrigger(qint32 timeoutSeconds, bool fromScript);
+
     void Form_Unload() {}
 };
 
