@@ -7,8 +7,14 @@
 #include "platform/runtime/TextCodec1252.h"
 #include "platform/runtime/VbRuntime.h"
 
+#include "frontpanel/FileOps.h"
+#include "link/KVX3Variables.h"
+#include "platform/messagebox.h"
+#include "platform/waits.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 const char kSource[] = "SpecialMeasForm";
@@ -67,7 +73,7 @@ QString ScriptInterpreter::upperCase(const QString& text)
         if (upper.size() != 1 || upper.at(0) == c)
             continue;
         // A character the code page lacks would be written as "?".
-        if (TextCodec1252::decode(TextCodec1252::encode(upper)) != upper)
+        if (!TextCodec1252::canEncode(upper))
             continue;
         result[k] = upper.at(0);
     }
@@ -100,35 +106,190 @@ QString ScriptInterpreter::removeBlanksFromFileName(const QString& path)
     return path.left(slash + 1) + fileName;
 }
 
-void ScriptInterpreter::cmdExecute_Click() {}
-void ScriptInterpreter::cmdStop_Click() {}
-void ScriptInterpreter::cmdNext_Click() {}
-void ScriptInterpreter::chkStep_Click(bool) {}
-void ScriptInterpreter::chkSave_Click(bool) {}
 
-void ScriptInterpreter::saveValue(const QString&, const QString&) {}
-
-void ScriptInterpreter::BuildOutputFileName(qint16 index, bool returnTemplate, const QString& text, QString& templ)
+void ScriptInterpreter::cmdExecute_Click()
 {
-    if (!templ.isEmpty()) {
-        fileNameTemplate = templ;
-        DataFileNameSpec = templ;
-        DataFileNameSpec.replace(QLatin1Char('*'), text);
-    } else if (!text.isEmpty()) {
-        fileNameTemplate = DataFileNameSpec;
-        DataFileNameSpec.replace(QLatin1Char('*'), text);
-    } else {
-        fileNameTemplate = DataFileNameSpec;
-        DataFileNameSpec.replace(QLatin1Char('*'), QString::number(index));
-        if (returnTemplate)
-            templ = fileNameTemplate;
+    // A second Execute (the statistics window's, or this window's after a
+    // Stop while a command still waits) would resume a stopped run.
+    if (m_running)
+        return;
+    m_running = true;
+    try {
+        startRun();
+        while (run.i <= run.n) {
+            if (runLine() == LineEnd::Leave) {
+                leaveRun();
+                return;
+            }
+        }
+        endRun();
+    } catch (const platform::AppError& error) {
+        platform::showMessageBox(error.description(), platform::MsgIcon::None, platform::MsgButtons::OK);
+        leaveRun();
+        return;
     }
-    // Blanks in a folder's name are part of the path the user chose.
-    DataFileNameSpec = removeBlanksFromFileName(DataFileNameSpec);
+    leaveRun();
 }
 
-void ScriptInterpreter::RestoreOutputFileName()
+void ScriptInterpreter::startRun()
 {
-    if (hasFileNameTemplate)
-        DataFileNameSpec = fileNameTemplate;
+    run = ScriptRunState{};
+    lastAnswer.clear();
+    m_writeFailureShown = false;
+    m_frontPanel.setYVectorVal(0);
+    skipFileQuestion = false;
+    isStepMode = m_host.option(ScriptHost::Option::Step);
+    showStepButtons(isStepMode);
+    m_host.setButtonVisible(ScriptHost::Button::Stop, true);
+    m_frontPanel.clearWaterfall();
+    if (statistics().isVisible()) {
+        statistics().cmdClear_Click();
+        statistics().setStopEnabled(true);
+    }
+    m_frontPanel.setWaterfallClearEnabled(false);
+    continue_ = true;
+    if (!m_host.option(ScriptHost::Option::Save))
+        DataFileNameSpec.clear();
+    if (DataFileNameSpec.isEmpty() && m_host.option(ScriptHost::Option::Save)) {
+        DataFileNameSpec = FileOps::ShowSaveDataFileDialog(CommonDialog1, 4, QLatin1String(kSource));
+        if (DataFileNameSpec.isEmpty()) {
+            m_host.setOption(ScriptHost::Option::Save, false);
+            m_frontPanel.setRecordDataFlag(false);
+        }
+    }
+    m_host.setButtonEnabled(ScriptHost::Button::Execute, false);
+    m_host.selectEntry(0);
+    run.n = toInt16(m_host.entryCount() - 1);
+}
+
+ScriptInterpreter::LineEnd ScriptInterpreter::runLine()
+{
+    if (isStepMode) {
+        // Only events change the two flags.
+        while (!stepReleased && continue_)
+            platform::pumpEventsFor(100);
+    }
+    stepReleased = false;
+    if (continue_) {
+        m_host.setBusyPointer(true);
+        platform::pumpEvents();
+        m_entry = m_host.entry(run.i);
+        m_line = upperCase(vb::Trim(m_entry));
+        if (m_line.startsWith(QLatin1Char('#')))
+            stepReleased = true;
+        else if (dispatch() == LineEnd::Leave)
+            return LineEnd::Leave;
+    }
+    // The Step Mode box may change during a run; it counts from the next line.
+    syncStepMode();
+    selectCommandLine(run.i);
+    m_host.setBusyPointer(false);
+    platform::pumpEvents();
+    if (run.i == std::numeric_limits<qint16>::max())
+        overflow();
+    ++run.i;
+    return LineEnd::Next;
+}
+
+void ScriptInterpreter::endRun()
+{
+    m_host.setButtonVisible(ScriptHost::Button::Execute, true);
+    m_host.setButtonVisible(ScriptHost::Button::Next, false);
+    m_host.setButtonVisible(ScriptHost::Button::Stop, false);
+    if (statistics().isVisible())
+        statistics().setStopEnabled(false);
+    if (m_host.option(ScriptHost::Option::GetSweep))
+        m_frontPanel.PlaySingleButton_Click();
+    m_host.setButtonEnabled(ScriptHost::Button::Execute, true);
+}
+
+void ScriptInterpreter::leaveRun()
+{
+    KVX3Variables::Settings.InstrumentErrorsMuted = false;
+    m_frontPanel.setWaterfallClearEnabled(true);
+    m_host.setBusyPointer(false);
+    m_running = false;
+}
+
+bool ScriptInterpreter::instrumentReady()
+{
+    if (m_frontPanel.isConnected())
+        return true;
+    platform::showMessageBox(QStringLiteral("Please connect to the instrument first"), platform::MsgIcon::Information,
+                             platform::MsgButtons::OK);
+    m_host.setBusyPointer(false);
+    platform::pumpEvents();
+    cmdStop_Click();
+    return false;
+}
+
+void ScriptInterpreter::cmdStop_Click()
+{
+    continue_ = false;
+    m_host.setButtonVisible(ScriptHost::Button::Execute, true);
+    m_host.setButtonEnabled(ScriptHost::Button::Execute, true);
+    m_host.setButtonVisible(ScriptHost::Button::Next, false);
+    stepReleased = false;
+    if (statistics().isVisible()) {
+        statistics().setStopEnabled(false);
+        statistics().setExecuteEnabled(true);
+    }
+}
+
+void ScriptInterpreter::cmdNext_Click()
+{
+    if (isStepMode)
+        stepReleased = true;
+    syncStepMode();
+}
+
+void ScriptInterpreter::syncStepMode()
+{
+    if (!m_host.option(ScriptHost::Option::Step)) {
+        isStepMode = false;
+        showStepButtons(false);
+        stepReleased = true;
+    } else {
+        isStepMode = true;
+        showStepButtons(true);
+    }
+}
+
+void ScriptInterpreter::resetWindowState()
+{
+    continue_ = false;
+    isStepMode = false;
+    DataFileNameSpec.clear();
+    ctraceMeasurementNo = 0;
+    stepReleased = false;
+    skipFileQuestion = false;
+    hasFileNameTemplate = false;
+    fileNameTemplate.clear();
+    isInLoop = false;
+    run = ScriptRunState{};
+    lastAnswer.clear();
+    passLevels.clear();
+    passPhases.clear();
+}
+
+void ScriptInterpreter::chkStep_Click(bool checked) { isStepMode = checked; }
+
+void ScriptInterpreter::chkSave_Click(bool checked)
+{
+    // Unchecked, every trace read goes to the front panel's recording file.
+    if (!checked)
+        DataFileNameSpec.clear();
+    m_frontPanel.setRecordDataFlag(!checked);
+}
+
+void ScriptInterpreter::showStepButtons(bool stepMode)
+{
+    m_host.setButtonVisible(ScriptHost::Button::Execute, !stepMode);
+    m_host.setButtonVisible(ScriptHost::Button::Next, stepMode);
+}
+
+void ScriptInterpreter::selectCommandLine(qint16 index)
+{
+    if (index < m_host.entryCount() - 1)
+        m_host.selectEntry(index + 1);
 }

@@ -20,6 +20,7 @@ class ScriptFrontPanel;
 class ScriptHost;
 class ScriptMeasurements;
 class ScriptStatisticsWindow;
+enum class MeasuringRow;
 
 // What lives for one run: every value starts at 0, empty or false when a
 // run starts.
@@ -71,6 +72,8 @@ public:
     void chkSave_Click(bool checked);
     // A run is active (cmdExecute_Click has not returned).
     bool running() const { return m_running; }
+    // The state below back to a fresh window's (not during a run).
+    void resetWindowState();
 
     // The line running: normalised (upper case, blanks stripped at both
     // ends) and as written in the list.
@@ -133,11 +136,36 @@ public:
     CommonDialog CommonDialog1;
 
 private:
+    // What the run does after a line.
+    enum class LineEnd { Next, Leave };
+    LineEnd runLine();
+    LineEnd dispatch();
+    // false after the not-connected abort.
+    bool instrumentReady();
+    LineEnd measure(MeasuringRow row, bool needsInstrument);
+    void runQuery();
+    void runComment();
+    void runPause();
+    void runLoop();
+    void showDialogLine();
+    void startRun();
+    void endRun();
+    // Every way out of a run: no muted instrument errors left behind, the
+    // waterfall's Clear entry and the pointer back.
+    void leaveRun();
+    void selectCommandLine(qint16 index);
+    void showStepButtons(bool stepMode);
+    // Step mode and the buttons as the Step Mode box says.
+    void syncStepMode();
+    // The first failed write of a run is shown; the rest stay quiet.
+    void reportWriteFailure(const QString& path, const QString& error);
+
     ScriptHost& m_host;
     ScriptFrontPanel& m_frontPanel;
     ScriptMeasurements* m_measurements = nullptr;
     ScriptStatisticsWindow* m_statistics = nullptr;
     bool m_running = false;
+    bool m_writeFailureShown = false;
     QString m_line;
     QString m_entry;
 };

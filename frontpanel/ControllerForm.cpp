@@ -102,8 +102,6 @@ void ControllerForm::connectHandlers()
     auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
     for (QWidget* w : helpKeyControls())
         help->watch(w);
-    // Its window comes later.
-    cmdSpecial->setEnabled(false);
 }
 
 QList<QWidget*> ControllerForm::helpKeyControls() const

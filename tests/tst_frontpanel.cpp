@@ -159,7 +159,7 @@ private Q_SLOTS:
         row("Picture3", "", true);
         row("GetOption", "Get", true);
         row("SetOption", "Set", true);
-        row("cmdSpecial", "Special Measurements...", false, false);
+        row("cmdSpecial", "Special Measurements...");
         for (const char* n : {"FrequencyButton",   "SpanButton",
                               "AmplitudeButton",   "BWButton",
                               "SweepButton",       "TraceButton",

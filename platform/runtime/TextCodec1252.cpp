@@ -22,6 +22,15 @@ char encodeChar(char16_t u)
 }
 }  // namespace
 
+bool canEncode(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() != u'?' && encodeChar(c.unicode()) == '?')
+            return false;
+    }
+    return true;
+}
+
 QByteArray encode(const QString& text)
 {
     QByteArray out;

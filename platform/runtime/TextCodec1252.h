@@ -12,6 +12,10 @@ namespace TextCodec1252 {
 // pairs included).
 QByteArray encode(const QString& text);
 
+// Whether every character of the text has a byte in the code page, so that
+// encode loses nothing.
+bool canEncode(const QString& text);
+
 // Every byte maps to one character; the five bytes the code page leaves
 // undefined map to U+0081, U+008D, U+008F, U+0090 and U+009D and back.
 QString decode(const QByteArray& bytes);
