@@ -147,6 +147,23 @@ private Q_SLOTS:
         QVERIFY(!rig.run.running());
     }
 
+    void upperCaseStaysInTheCodePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("ascii") << "get freq" << "GET FREQ";
+        QTest::newRow("micro sign kept") << "pause 5 \u00B5s" << "PAUSE 5 \u00B5S";
+        QTest::newRow("sharp s kept") << "stra\u00DFe" << "STRA\u00DFE";
+        QTest::newRow("y diaeresis") << "\u00FF" << "\u0178";
+        QTest::newRow("latin-1 letters") << "\u00E9\u0161" << "\u00C9\u0160";
+    }
+    void upperCaseStaysInTheCodePage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QCOMPARE(ScriptInterpreter::upperCase(text), upper);
+    }
+
     void measuringRowsGetTheLineAsWritten()
     {
         testsupport::MessageBoxRecorder boxes;

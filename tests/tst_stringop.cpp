@@ -261,6 +261,28 @@ private Q_SLOTS:
         QCOMPARE(TextCodec1252::encode(TextCodec1252::decode(all)), all);
     }
 
+    void codecTellsWhatItCannotEncode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("encodable");
+        QTest::newRow("ascii with a question mark") << QStringLiteral("ok?") << true;
+        QTest::newRow("code page letters") << QStringLiteral("\u20AC\u00B5\u00FF\u0160\u2122") << true;
+        QTest::newRow("undefined bytes' characters") << QStringLiteral("\u0081\u009D") << true;
+        QTest::newRow("greek mu") << QStringLiteral("a\u03BCb") << false;
+        QTest::newRow("omega") << QStringLiteral("\u03A9") << false;
+        QTest::newRow("outside the 16-bit plane") << QStringLiteral("x\U0001F600") << false;
+        QTest::newRow("capital sharp s") << QStringLiteral("\u1E9E") << false;
+        QTest::newRow("empty") << QString() << true;
+    }
+    void codecTellsWhatItCannotEncode()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, encodable);
+        QCOMPARE(TextCodec1252::canEncode(text), encodable);
+        // Exactly the texts that survive the round trip.
+        QCOMPARE(TextCodec1252::decode(TextCodec1252::encode(text)) == text, encodable);
+    }
+
     void codecWritesCrLf()
     {
         QCOMPARE(TextCodec1252::encodeLines({QStringLiteral("a;1"), QStringLiteral("\u00B5s")}),
