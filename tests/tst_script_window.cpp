@@ -4,35 +4,25 @@
 #include "automation/ScriptEditor.h"
 #include "automation/ScriptInterpreter.h"
 #include "automation/SpecialMeasForm.h"
-#include "echobench/EchobenchMain.h"
-#include "echobench/TCPConnectionForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
-#include "link/KVX3Variables.h"
-#include "link/KVXBas.h"
-#include "platform/socketcontrol.h"
-#include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "services/VDStandard.h"
-#include "tests/support/echobenchclient.h"
+#include "tests/support/echobenchlink.h"
 #include "tests/support/filedialogrecorder.h"
-#include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordinghelplayer.h"
 #include "tests/support/testenv.h"
-#include "tests/support/tracedatfixture.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -311,26 +301,8 @@ private Q_SLOTS:
     {
         testsupport::MessageBoxRecorder boxes;  // any box fails the test
         Window w;
-        const auto fixture = testsupport::makeTraceDatFixture();
-        w.env.writeProgramFile(QStringLiteral("TRACE.DAT"), fixture.block);
-        echobench::EchobenchMain bench;
-        bench.ConnectionMode = echobench::EchobenchMain::TCPIP;
-        bench.TCPForm().LocalPortTextBox->setText(QStringLiteral("0"));
-        bench.TCPForm().ListenButton_Click();
-        const quint16 port = testsupport::shownPort(bench);
-        QVERIFY(port != 0);
-
-        KVX3Variables::Settings = InstrumentSettings{};
-        KVXBas::InputBuffer.clear();
-        testsupport::RecordingConnectionWindow connection;
-        platform::SocketControl socket;
-        KVXBas::setConnectionWindow(&connection);
-        KVXBas::setTCPSocket(&socket);
-        ControllerForm& panel = controllerForm();
-        panel.ConnectionState = ControllerForm::TCPCON;
-        socket.Connect(QStringLiteral("127.0.0.1"), port);
-        QVERIFY(platform::waitUntil([&] { return socket.State() == platform::SocketControl::sckConnected; }, 5000));
-        panel.isConnected = true;
+        testsupport::EchobenchLink link(w.env);
+        QVERIFY(link.ready());
         VDStandard::setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 32, 7, 250)); });
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
@@ -346,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(results, stamp + "get freq_______>; 92600000\r\n" + stamp + "get span_______>; 10000000\r\n" + stamp +
                               "loopcount______>; 1; PASSX\r\n" + stamp + "loopcount______>; 2; PASSX\r\n" + stamp +
                               "comment________>; DONE\r\n");
-        const QString log = bench.listReceive->toPlainText();
+        const QString log = link.log();
         for (const char* line : {"INIT<CR>", "FREQ<CR>", "SPAN<CR>"})
             QVERIFY2(log.contains(QLatin1String(line)), line);
         QVERIFY(w.form.cmdExecute->isEnabled());
@@ -356,11 +328,6 @@ private Q_SLOTS:
 
         VDStandard::setClock({});
         QLocale::setDefault(QLocale::system());
-        KVXBas::setConnectionWindow(nullptr);
-        KVXBas::setTCPSocket(nullptr);
-        socket.Close();
-        controllerForm().resetState();
-        KVX3Variables::Settings = InstrumentSettings{};
     }
 };
 
