@@ -86,12 +86,10 @@ QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QStr
         state().lastOpenFolder = QDir(platform::programFolder()).filePath(QStringLiteral("specialMeas"));
     const QString chosen =
         runDialog(dialog, false, openDataFilter(), filterIndex, state().lastOpenFolder, owner, parent);
-    if (!chosen.isEmpty()) {
-        // The dialog does not move the current folder as the original one
-        // did; relative names from scripts rely on it.
+    // The process's current folder stays where it is: scripts take their
+    // relative names against their own folder.
+    if (!chosen.isEmpty())
         state().lastOpenFolder = QFileInfo(chosen).absolutePath();
-        QDir::setCurrent(state().lastOpenFolder);
-    }
     return chosen;
 }
 

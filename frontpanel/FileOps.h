@@ -32,7 +32,7 @@ QString ShowSaveDataFileDialog(CommonDialog& dialog, int filterIndex, const QStr
 QString ShowSaveFileDialogForExtension(CommonDialog& dialog, const QString& extension, const QString& owner,
                                        QWidget* parent = nullptr);
 // Open dialog for data files, starting in LastOpenFolder; a chosen file's
-// folder becomes LastOpenFolder and the process's current folder.
+// folder becomes LastOpenFolder (the process's current folder stays).
 QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent = nullptr);
 
 // The whole file decoded from Windows-1252, a UTF-8 byte-order mark

@@ -122,7 +122,9 @@ private Q_SLOTS:
         const QString path = writeFile(QDir(w.scriptFolder()).filePath(QStringLiteral("TEST.TXT")), "CMD A\r\n");
         testsupport::FileDialogRecorder dialogs;
         dialogs.answer(path);
+        const QString currentFolder = QDir::currentPath();
         w.form.cmdOpenCommandsFile_Click();
+        QCOMPARE(QDir::currentPath(), currentFolder);
         QCOMPARE(dialogs.requests().size(), 1);
         QCOMPARE(dialogs.requests()[0].filterIndex, 2);
         QCOMPARE(dialogs.requests()[0].startFolder, w.scriptFolder());

@@ -456,9 +456,11 @@ void TstTraceFiles::loadDataPlaysARecordingBack()
     s.TraceDetector = 0;
     s.Span = 0;
     dialogs.answer(path);
+    const QString currentFolder = QDir::currentPath();
     f->LoadData_Click();
     QCOMPARE(FileOps::LastOpenFolder(), QFileInfo(path).absolutePath());
-    QCOMPARE(QDir::currentPath(), QFileInfo(path).absolutePath());
+    // The dialog remembers the folder; the process's current folder stays.
+    QCOMPARE(QDir::currentPath(), currentFolder);
     CWGraph3D* g = waterfallForm().Graph3D;
     // The cleared history's empty plot, then one row per trace.
     QCOMPARE(g->PlotsCount(), 11);
