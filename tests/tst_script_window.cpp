@@ -6,6 +6,7 @@
 #include "automation/SpecialMeasForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
+#include "frontpanel/WaterfallForm.h"
 #include "services/HelpContextIds.h"
 #include "services/VDStandard.h"
 #include "tests/support/echobenchlink.h"
@@ -14,9 +15,11 @@
 #include "tests/support/recordinghelplayer.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
@@ -297,6 +300,46 @@ private Q_SLOTS:
         QCOMPARE(w.form.lstCommands->count(), 0);
         QVERIFY(!w.form.cmdExecute->isEnabled());
         QCOMPARE(w.form.windowTitle(), QStringLiteral("Special Measurement"));
+    }
+
+    void buttonsDuringARun()
+    {
+        testsupport::MessageBoxRecorder boxes;
+        Window w;
+        w.open(writeFile(QDir(w.scriptFolder()).filePath(QStringLiteral("p.txt")),
+                         "NOSAVE\r\nCOMMENT a\r\nPAUSE 60\r\nCOMMENT b\r\n"));
+        w.form.chkStep->click();
+        QVERIFY(w.form.interpreter().isStepMode);
+        w.form.interpreter().stepReleased = false;
+        QStringList seen;
+        QTimer::singleShot(100, [&] {
+            seen << QStringLiteral("step %1 %2 %3")
+                        .arg(w.form.cmdNext->isVisibleTo(&w.form))
+                        .arg(w.form.cmdExecute->isVisibleTo(&w.form))
+                        .arg(w.form.cmdStop->isVisibleTo(&w.form));
+            // Step mode off from the next line on; Next releases this one.
+            w.form.chkStep->click();
+            w.form.cmdNext->click();
+            QTimer::singleShot(200, [&] {
+                seen << QStringLiteral("pause %1 %2 %3")
+                            .arg(w.form.cmdExecute->isEnabled())
+                            .arg(w.form.cmdStop->isEnabled())
+                            .arg(w.form.cursor().shape() == Qt::WaitCursor);
+                w.form.cmdStop->click();
+            });
+        });
+        QElapsedTimer t;
+        t.start();
+        w.form.cmdExecute_Click();
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(seen, (QStringList{QStringLiteral("step 1 0 1"), QStringLiteral("pause 0 1 1")}));
+        QVERIFY(w.form.cmdExecute->isVisibleTo(&w.form));
+        QVERIFY(w.form.cmdExecute->isEnabled());
+        QVERIFY(!w.form.cmdNext->isVisibleTo(&w.form));
+        QVERIFY(!w.form.cmdStop->isVisibleTo(&w.form));
+        QVERIFY(w.form.cursor().shape() != Qt::WaitCursor);
+        QVERIFY(waterfallForm().VewClear->isEnabled());
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void commandFileRunsAgainstEchobench()
