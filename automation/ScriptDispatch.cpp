@@ -135,7 +135,8 @@ void ScriptInterpreter::showDialogLine()
 
 void ScriptInterpreter::runComment()
 {
-    QString text = m_line.mid(int(sizeof("COMMENT")) - 1);
+    const QString keyword = L("COMMENT");
+    QString text = m_line.mid(keyword.size());
     if (text.contains(L(" I "))) {
         text.remove(L(" I "));
         saveValue(L("loopcount"), QString::number(run.loopPass) + L("; ") + vb::Trim(text));

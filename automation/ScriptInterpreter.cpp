@@ -106,7 +106,6 @@ QString ScriptInterpreter::removeBlanksFromFileName(const QString& path)
     return path.left(slash + 1) + fileName;
 }
 
-
 void ScriptInterpreter::cmdExecute_Click()
 {
     // A second Execute (the statistics window's, or this window's after a
@@ -116,17 +115,14 @@ void ScriptInterpreter::cmdExecute_Click()
     m_running = true;
     try {
         startRun();
-        while (run.i <= run.n) {
-            if (runLine() == LineEnd::Leave) {
-                leaveRun();
-                return;
-            }
-        }
-        endRun();
+        bool left = false;
+        while (!left && run.i <= run.n)
+            left = runLine() == LineEnd::Leave;
+        // An abort leaves without the run end.
+        if (!left)
+            endRun();
     } catch (const platform::AppError& error) {
         platform::showMessageBox(error.description(), platform::MsgIcon::None, platform::MsgButtons::OK);
-        leaveRun();
-        return;
     }
     leaveRun();
 }
