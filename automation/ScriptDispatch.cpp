@@ -1,6 +1,7 @@
 // The dispatch of script lines and the lines that do not measure: results
 // switches, step mode, commands, settings, queries, dialogs, comments,
 // pauses and loops.
+#include "automation/Q7Parser.h"
 #include "automation/ScriptHost.h"
 #include "automation/ScriptInterpreter.h"
 #include "automation/ScriptMeasurements.h"
@@ -14,9 +15,6 @@
 
 namespace {
 QString L(const char* text) { return QLatin1String(text); }
-
-// The syntax check of a remote command text accepts every text.
-bool CheckCommandSyntax(QString&) { return true; }
 }  // namespace
 
 ScriptInterpreter::LineEnd ScriptInterpreter::dispatch()
@@ -40,7 +38,7 @@ ScriptInterpreter::LineEnd ScriptInterpreter::dispatch()
         if (!instrumentReady())
             return LineEnd::Leave;
         QString command = argument(L("CMD"));
-        if (CheckCommandSyntax(command))
+        if (Q7Parser::CheckCommandSyntax(command))
             KVXBas::SendCmdCommand(command);
     } else if (line.startsWith(L("SET "))) {
         if (!instrumentReady())
@@ -49,7 +47,7 @@ ScriptInterpreter::LineEnd ScriptInterpreter::dispatch()
         const qsizetype comma = setting.indexOf(QLatin1Char(','));
         if (comma >= 0)
             setting = setting.left(comma + 1) + setting.mid(comma + 1).replace(QLatin1Char(','), QLatin1Char('.'));
-        if (CheckCommandSyntax(setting))
+        if (Q7Parser::CheckCommandSyntax(setting))
             KVXBas::SendSetCommand(setting);
     } else if ((!line.contains(L("TRACE")) && line.startsWith(L("GET "))) || line.contains(L("CTRACE"))) {
         if (line.contains(L("CTRACE")))
@@ -113,7 +111,7 @@ ScriptInterpreter::LineEnd ScriptInterpreter::measure(MeasuringRow row, bool nee
 void ScriptInterpreter::runQuery()
 {
     QString query = argument(L("GET"));
-    if (!CheckCommandSyntax(query))
+    if (!Q7Parser::CheckCommandSyntax(query))
         return;
     // A failed exchange has been reported by the protocol layer; an earlier
     // answer must not be filed under this line's key.
