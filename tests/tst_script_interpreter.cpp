@@ -164,6 +164,27 @@ private Q_SLOTS:
         QCOMPARE(ScriptInterpreter::upperCase(text), upper);
     }
 
+    void measuringRowsDoNothingWithoutCommands_data()
+    {
+        QTest::addColumn<bool>("defaultCommands");
+        QTest::newRow("none installed") << false;
+        QTest::newRow("do-nothing default") << true;
+    }
+    void measuringRowsDoNothingWithoutCommands()
+    {
+        QFETCH(bool, defaultCommands);
+        testsupport::MessageBoxRecorder boxes;
+        Rig rig;
+        NoScriptMeasurements none;
+        rig.run.setMeasurements(defaultCommands ? &none : nullptr);
+        rig.execute({QStringLiteral("GET TRACE 5"), QStringLiteral("COMMENT CTRACE"), QStringLiteral("SCANSTOP 9"),
+                     QStringLiteral("SAVESCREEN x.wmf"), QStringLiteral("COMMENT done")});
+        QCOMPARE(rig.wire(), QString());
+        QCOMPARE(rig.resultLines(), QStringList{QStringLiteral("<comment________>; DONE")});
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(rig.panel.calls == QStringList{QStringLiteral("clearWaterfall")});
+    }
+
     void measuringRowsGetTheLineAsWritten()
     {
         testsupport::MessageBoxRecorder boxes;
