@@ -3,6 +3,7 @@
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/FileOps.h"
+#include "platform/richtext/CrMarkers.h"
 #include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
 #include "platform/runtime/ColorValue.h"
@@ -14,9 +15,6 @@
 
 namespace echobench {
 namespace {
-
-const QString kMarker = QStringLiteral("-CR-");
-const QString kVisibleCr = QStringLiteral("<CR> ");
 
 void scrollToEnd(QTextEdit* box)
 {
@@ -42,7 +40,7 @@ void EchobenchMain::AddText(const QString& Text, bool isBold, qint32 Color, bool
     format.setFontWeight(isBold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(false);
     format.setForeground(ColorValue::ToQColor(Color));
-    if (Text.contains(kMarker))
+    if (Text.contains(CrMarkers::kMarker))
         MarkCRInLog(cursor, Text, format);
     else
         DisplayLines::insertText(cursor, Text, format);
@@ -53,22 +51,7 @@ void EchobenchMain::AddText(const QString& Text, bool isBold, qint32 Color, bool
 
 void EchobenchMain::MarkCRInLog(QTextCursor& cursor, const QString& Text, const QTextCharFormat& format)
 {
-    // The markers become visible as the text goes in, not by searching the
-    // box afterwards: a display break may fall inside a marker, and a
-    // search per marker through a long entry costs its length each time.
-    QTextCharFormat markerFormat = format;  // keeps the entry's bold and colour
-    markerFormat.setFontItalic(true);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype marker = Text.indexOf(kMarker, from);
-        const QString piece = Text.mid(from, marker < 0 ? -1 : marker - from);
-        if (!piece.isEmpty())
-            DisplayLines::insertText(cursor, piece, format);
-        if (marker < 0)
-            return;
-        DisplayLines::insertText(cursor, kVisibleCr, markerFormat);
-        from = marker + kMarker.size();
-    }
+    CrMarkers::insertText(cursor, Text, format);
 }
 
 void EchobenchMain::cmdClear_Click() { listReceive->clear(); }
