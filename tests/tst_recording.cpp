@@ -377,6 +377,8 @@ private Q_SLOTS:
         QVERIFY(link.ready());
         resetPanel();
         KVX3Variables::Settings.ExtTriggerActive = true;
+        // An open script window does not make this a script's single pass.
+        controllerForm().isSpecMeas = true;
         // The trigger waits and the readings' own sweep waits alternate.
         for (bool answered : {true, true, true, true, false})
             inst.addRule(waitRule(answered));
