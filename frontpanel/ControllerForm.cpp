@@ -97,6 +97,7 @@ void ControllerForm::connectHandlers()
     connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
     connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
     connectMenuHandlers();
+    connectMarkerHandlers();
     connectTraceHandlers();
     UpNow->setHandler([this](qint32) { UpNow_Timer(); });
     auto* help = new HelpKeyFilter([this] { ShowHelpTopic(HelpContextIds::FrontPanel); }, this);
@@ -120,15 +121,6 @@ void ControllerForm::CWGraph1_KeyDown(int keyCode, int /*shift*/)
 {
     if (keyCode == platform::KeyF1)
         ShowHelpTopic(HelpContextIds::FrontPanel);
-}
-
-void ControllerForm::ShowCursorReadout(int cursorIndex, double x, double y, bool /*tracking*/)
-{
-    if (cursorIndex < 1 || cursorIndex > CWGraph1->CursorsCount())
-        return;
-    CWCursor& c = CWGraph1->Cursors(cursorIndex);
-    c.setXPosition(x);
-    c.setYPosition(y);
 }
 
 ControllerForm& controllerForm() { return platform::FormInstance<ControllerForm>::get(); }

@@ -260,9 +260,23 @@ public:
     // key shows the lines one under the other.
     QString softKeyCaption(int index) const;
     void setSoftKeyCaption(int index, const QString& caption);
-    // Moves the dragged cursor to the position the graph reports (the
-    // marker readouts replace this).
+    // The user dragged a cursor to (x, y): moves it and rewrites the marker
+    // readouts from the cursor positions; no traffic (menus/MarkerKeys.cpp).
     void ShowCursorReadout(int cursorIndex, double x, double y, bool tracking);
+
+    // --- Marker switches and keys (menus/MarkerKeys.cpp) ---
+    // The check boxes' handlers run on every change of their box, from the
+    // user or from code, and act on the box's new state.
+    void MarkerCheckBox_Click();
+    void DeltaCheckBox_Click();
+    void MarkPkButton_Click();
+    void NextPeakButton_Click();
+    void MinPeakButton_Click();
+    void MarkToCentButton_Click();
+    void MarkToRefButton_Click();
+    // Level of marker 1 in dBm, the base of the delta cursor: set when the
+    // marker is switched on and when cursor 1 is dragged.
+    double MarkerLevel = 0;
 
     // Ends the event loop with a code; tests replace it.
     std::function<void(int)> endProgram;
@@ -407,6 +421,10 @@ protected:
 private:
     // Wires the hard keys and the soft-key panel (menus/).
     void connectMenuHandlers();
+    // Wires the marker check boxes and keys (menus/).
+    void connectMarkerHandlers();
+    // The shared steps of the five marker keys (menus/MarkerKeys.cpp).
+    void runMarkerKey(int key);
     void ShowAllSoftKeys();
     // The shared sequence of the hard keys (menus/).
     void openHardKeyMenu(qint16 menuId);

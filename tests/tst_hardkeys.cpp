@@ -264,7 +264,9 @@ private slots:
         answerEverything(inst);
         inst.setValue("MARK1ON", "1");
         inst.setValue("MARKMODE", "2");
+        inst.setValue("MARK1", "1500000000,-20.5");
         testsupport::KvxLinkFixture link(true, inst);
+        KVX3Variables::Settings.Span = 10e6;
         ControllerForm& f = controllerForm();
         f.MarkerCheckBox->setChecked(false);
         f.DeltaCheckBox->setChecked(false);
@@ -273,14 +275,16 @@ private slots:
         f.DeltaLabel->setText(QStringLiteral("Delta: 3 dB"));
         f.MarkerButton_Click();
         QCOMPARE(markerToggles.count(), 1);
-        QCOMPARE(f.SoftTextBox[0]->text(), QStringLiteral("1.5 GHz"));
+        // The box's change ran the marker's handler, which read the marker.
+        QCOMPARE(f.MarkerLabel->text(), QStringLiteral("Marker: 1.5 GHz; -20.5 dBm"));
+        QCOMPARE(f.SoftTextBox[0]->text(), QStringLiteral("1.5 GHz; -20.5 dBm"));
         QCOMPARE(f.SoftTextBox[1]->text(), QStringLiteral("3 dB"));
         QCOMPARE(f.ChoiceBox[2]->currentIndex(), 2);
         QVERIFY(KVX3Variables::Settings.MarkerActive);
         f.MarkerButton_Click();
         QCOMPARE(f.ChoiceBox[2]->currentIndex(), 0);
         QCOMPARE(queries(inst).join(QLatin1Char(' ')),
-                 QStringLiteral("MARK1ON DELTA1ON MARKMODE MARK1ON MARK1ON DELTA1ON"));
+                 QStringLiteral("MARK1ON TRACEDET TRACEBIN MARK1 DELTA1ON MARKMODE MARK1ON MARK1ON DELTA1ON"));
         QCOMPARE(markerToggles.count(), 1);
         f.MarkerCheckBox->setChecked(false);
     }
