@@ -97,6 +97,7 @@ void ControllerForm::connectHandlers()
     connect(CWGraph1, &CWGraph::KeyDown, this, &ControllerForm::CWGraph1_KeyDown);
     connect(CWGraph1, &CWGraph::CursorChange, this, &ControllerForm::ShowCursorReadout);
     connectMenuHandlers();
+    connectModeHandlers();
     connectMarkerHandlers();
     connectTraceHandlers();
     UpNow->setHandler([this](qint32) { UpNow_Timer(); });

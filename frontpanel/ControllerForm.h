@@ -264,6 +264,19 @@ public:
     // readouts from the cursor positions; no traffic (menus/MarkerKeys.cpp).
     void ShowCursorReadout(int cursorIndex, double x, double y, bool tracking);
 
+    // --- Measurement-mode keys, their option buttons and PRESET (menus/) ---
+    // Public: the MEAS menu's mode pick and the option buttons call them.
+    void AnalyzerButton_Click();
+    void TrackButton_Click();
+    void PwrButton_Click();
+    void ChnPwrButton_Click();
+    void OccBWButton_Click();
+    void TDMAButton_Click();
+    void DistFaultButton_Click();
+    // Runs AnalyzerButton_Click when AnalyzerCheck is checked.
+    void AnalyzerCheck_Click();
+    void ResetButton_Click();
+
     // --- Marker switches and keys (menus/MarkerKeys.cpp) ---
     // The check boxes' handlers run on every change of their box, from the
     // user or from code, and act on the box's new state.
@@ -421,6 +434,11 @@ protected:
 private:
     // Wires the hard keys and the soft-key panel (menus/).
     void connectMenuHandlers();
+    // Wires the mode keys, their option buttons and PRESET (menus/).
+    void connectModeHandlers();
+    // An option button of modeGroup (id: its mode) changed its check.
+    void modeOptionToggled(int id, bool checked);
+
     // Wires the marker check boxes and keys (menus/).
     void connectMarkerHandlers();
     // The shared steps of the five marker keys (menus/MarkerKeys.cpp).
