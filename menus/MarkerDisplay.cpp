@@ -1,6 +1,7 @@
 #include "menus/MarkerDisplay.h"
 
 #include "frontpanel/ControllerForm.h"
+#include "link/KVXBas.h"
 #include "platform/bgrcolor.h"
 #include "platform/graph/CWGraph.h"
 
@@ -8,6 +9,19 @@
 #include <QLineEdit>
 
 namespace MarkerDisplay {
+
+std::optional<MarkerReadout::Answer> queryAnswer(const QString& keyword, QString* raw)
+{
+    QString answer;
+    if (!KVXBas::SendGetCommand(keyword, answer))
+        return std::nullopt;
+    const MarkerReadout::Answer a = MarkerReadout::split(answer);
+    if (!a.complete)
+        return std::nullopt;
+    if (raw)
+        *raw = answer;
+    return a;
+}
 
 CWCursor* cursor(int index)
 {

@@ -80,21 +80,6 @@ bool switchOn(QCheckBox* box, const QString& setting)
     return false;
 }
 
-// The query of a marker answer; empty when the query failed or the answer
-// has no "," (the marker then stays where it was shown).
-std::optional<MarkerReadout::Answer> queryMarker(const QString& keyword, QString* raw = nullptr)
-{
-    QString answer;
-    if (!KVXBas::SendGetCommand(keyword, answer))
-        return std::nullopt;
-    MarkerReadout::Answer a = MarkerReadout::split(answer);
-    if (!a.complete)
-        return std::nullopt;
-    if (raw)
-        *raw = answer;
-    return a;
-}
-
 // The check boxes' guards in their order; true when the handler may go on.
 bool checkBoxGuards(ControllerForm& f, QCheckBox* box, bool deltaBox)
 {
@@ -178,7 +163,7 @@ void ControllerForm::MarkerCheckBox_Click()
     if (!ReadSingleTrace2(false, false, false, false, true))
         return;
     QString raw;
-    const std::optional<MarkerReadout::Answer> a = queryMarker(QStringLiteral("MARK1"), &raw);
+    const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("MARK1"), &raw);
     if (!a)
         return;
     MarkerValue = vb::Val(raw);
@@ -215,7 +200,7 @@ void ControllerForm::DeltaCheckBox_Click()
     s.DeltaActive = true;
     platform::sleepMs(1000);
     QString raw;
-    const std::optional<MarkerReadout::Answer> a = queryMarker(QStringLiteral("DELTA1"), &raw);
+    const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("DELTA1"), &raw);
     if (!a)
         return;
     MarkerDisplay::showCursor(2, MarkerDisplay::kDeltaColor);
@@ -260,7 +245,7 @@ void ControllerForm::runMarkerKey(int key)
         platform::sleepMs(k.waitMs);
 
     QString raw;
-    const std::optional<MarkerReadout::Answer> a = queryMarker(QStringLiteral("MARK1"), &raw);
+    const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("MARK1"), &raw);
     if (!a)
         return;
     InstrumentSettings& s = KVX3Variables::Settings;
@@ -281,7 +266,7 @@ void ControllerForm::runMarkerKey(int key)
     MarkerDisplay::setMarkerLabel(QStringLiteral("Marker: ") + text);
     MarkerDisplay::mirror(0, text);
     if (s.DeltaActive) {
-        if (const std::optional<MarkerReadout::Answer> d = queryMarker(QStringLiteral("DELTA1"))) {
+        if (const std::optional<MarkerReadout::Answer> d = MarkerDisplay::queryAnswer(QStringLiteral("DELTA1"))) {
             const QString deltaText = MarkerReadout::deltaText(*d, GetDimension());
             MarkerDisplay::setDeltaLabel(QStringLiteral("Delta: ") + deltaText, MarkerDisplay::kDeltaColor);
             MarkerDisplay::mirror(1, deltaText);

@@ -1,6 +1,7 @@
 #include "menus/SoftKeyDispatch.h"
 
 #include "frontpanel/ControllerForm.h"
+#include "menus/MarkerMeasMenus.h"
 #include "menus/Q7GetCommands.h"
 #include "menus/Q7SetCommands.h"
 
@@ -16,8 +17,11 @@ QList<Row>& rows()
         {QStringLiteral("BW"), {S::BW}, Q7GetCommands::GetBWValue, Q7SetCommands::SetBWValue},
         {QStringLiteral("SWEEP"), {S::SWEEP}, Q7GetCommands::GetSweepValue, Q7SetCommands::SetSweepValue},
         {QStringLiteral("TRACE"), {S::TRACE}, Q7GetCommands::GetTraceValue, Q7SetCommands::SetTraceValue},
-        {QStringLiteral("MARKER"), {S::Marker}, {}, {}},
-        {QStringLiteral("MEAS"), {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES}, {}, {}},
+        {QStringLiteral("MARKER"), {S::Marker}, Q7GetCommands::GetMarkerValue, Q7SetCommands::SetMarkerValue},
+        {QStringLiteral("MEAS"),
+         {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES},
+         Q7GetCommands::GetMeasValue,
+         Q7SetCommands::SetMeasValue},
         {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, {}},
         {QStringLiteral("POWER"), {S::POWER}, {}, {}},
         {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, {}, {}},

@@ -1,0 +1,188 @@
+// Enter and picks in the MARKER and MEAS menus: marker and delta positions,
+// the marker mode, the measurement mode, transducers and limit lines.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
+#include "link/common/Numeric.h"
+#include "menus/MarkerDisplay.h"
+#include "menus/MarkerMeasMenus.h"
+#include "menus/MarkerReadout.h"
+#include "platform/graph/CWGraphItems.h"
+#include "platform/lockablecombobox.h"
+#include "platform/runtime/VbRuntime.h"
+#include "platform/waits.h"
+
+#include <QLineEdit>
+
+namespace Q7SetCommands {
+namespace {
+using S = ControllerFormState;
+
+// The standard decimal text without its blank: '1500000000', '.1', '-10'.
+QString wireNumber(double v) { return vb::Str(v).trimmed(); }
+
+// The hourglass and one pump before a block's exchanges, the default
+// pointer and one pump after them.
+class BusyBlock {
+public:
+    explicit BusyBlock(ControllerForm& f) : m_form(f)
+    {
+        m_form.setBusyPointer(true);
+        platform::pumpEvents();
+    }
+    ~BusyBlock()
+    {
+        m_form.setBusyPointer(false);
+        platform::pumpEvents();
+    }
+    BusyBlock(const BusyBlock&) = delete;
+    BusyBlock& operator=(const BusyBlock&) = delete;
+
+private:
+    ControllerForm& m_form;
+};
+
+// A typed marker position: a length in metres in distance-to-fault mode,
+// else a number with a metric prefix. Empty when the text is no number.
+std::optional<double> typedPosition(ControllerForm& f, int box)
+{
+    const QString text = f.SoftTextBox[std::size_t(box)]->text();
+    QString unit;
+    if (f.InstrumentMode == S::DISTTOFAULTMEASURE)
+        return Numeric::TryParseLengthValue(text, unit);
+    return Numeric::TryParseValueWithPrefix(text, unit);
+}
+
+void markerPosition(ControllerForm& f)
+{
+    f.SetButtonColor(0, QStringLiteral("red"));
+    const std::optional<double> p = typedPosition(f, 0);
+    if (!p)
+        return;
+    f.MarkerValue = *p;
+    BusyBlock busy(f);
+    // A refused position still moves the cursor: the read-back then shows
+    // where the instrument's marker is.
+    KVXBas::SendSetCommand(QStringLiteral("MARK1,") + wireNumber(*p));
+    if (CWCursor* c = MarkerDisplay::cursor(1))
+        c->setXPosition(*p);
+    if (const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("MARK1")))
+        MarkerDisplay::setMarkerLabel(QStringLiteral("Marker: ") + MarkerReadout::typedText(*a, f.GetDimension()));
+}
+
+void deltaPosition(ControllerForm& f)
+{
+    f.SetButtonColor(1, QStringLiteral("red"));
+    const std::optional<double> d = typedPosition(f, 1);
+    if (!d)
+        return;
+    BusyBlock busy(f);
+    KVXBas::SendSetCommand(QStringLiteral("DELTA1,") + wireNumber(*d));
+    if (CWCursor* c = MarkerDisplay::cursor(2))
+        c->setXPosition(f.MarkerValue + *d);
+    if (const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("DELTA1")))
+        MarkerDisplay::setDeltaLabel(QStringLiteral("Delta: ") + MarkerReadout::typedText(*a, f.GetDimension()),
+                                     MarkerDisplay::kDeltaColor);
+}
+
+void markerMode(ControllerForm& f)
+{
+    InstrumentSettings& s = KVX3Variables::Settings;
+    if (!s.MarkerActive)
+        return;
+    f.SetButtonColor(2, QStringLiteral("red"));
+    const int n = f.ChoiceBox[2]->currentIndex();
+    if (n < 0)
+        return;
+    BusyBlock busy(f);
+    if (KVXBas::SendSetCommand(QStringLiteral("MARKMODE,") + wireNumber(n)))
+        s.MarkerModeText = vb::Str(n);
+}
+
+// The mode a pick puts the instrument in: "Off" and "Analyzer" both the
+// analyzer, the others their own number.
+qint16 pickedMode(int n) { return n <= 1 ? S::ANALYZER : qint16(n); }
+
+void measurementMode(ControllerForm& f)
+{
+    f.deselectModeOptions();
+    f.SetButtonColor(0, QStringLiteral("red"));
+    const int n = f.ChoiceBox[0]->currentIndex();
+    if (n < 0 || n > 8)
+        return;
+    BusyBlock busy(f);
+    switch (n) {
+    case 0:
+    case 1:
+        f.AnalyzerButton_Click();
+        break;
+    case 2:
+        f.TrackButton_Click();
+        break;
+    case 3:
+        f.PwrButton_Click();
+        break;
+    case 4:
+        f.ChnPwrButton_Click();
+        break;
+    case 5:
+        f.OccBWButton_Click();
+        break;
+    case 6:
+        f.TDMAButton_Click();
+        break;
+    case 7:
+        f.DistFaultButton_Click();
+        break;
+    default:
+        // The receiver has no key and no option button of its own.
+        if (KVXBas::SendSetCommand(QStringLiteral("MEAS,8")))
+            f.InstrumentMode = S::RECEIVER;
+        break;
+    }
+    // The record names the mode only once the instrument is in it.
+    if (f.InstrumentMode == pickedMode(n))
+        KVX3Variables::Settings.MeasModeText = vb::Str(n);
+}
+
+// A typed name sent as it stands, without outer blanks. Line ends from a
+// paste would split the set line, and a name left empty names nothing.
+void typedName(ControllerForm& f, int box, const QString& keyword)
+{
+    f.SetSoftButtonsColor(box);
+    QString text = f.SoftTextBox[std::size_t(box)]->text();
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text = text.trimmed();
+    if (text.isEmpty())
+        return;
+    BusyBlock busy(f);
+    KVXBas::SendSetCommand(keyword + text);
+}
+}  // namespace
+
+void SetMarkerValue(int Index)
+{
+    ControllerForm& f = controllerForm();
+    if (f.State != S::Marker)
+        return;
+    if (Index == 0)
+        markerPosition(f);
+    else if (Index == 1)
+        deltaPosition(f);
+    else if (Index == 2)
+        markerMode(f);
+}
+
+void SetMeasValue(int Index)
+{
+    ControllerForm& f = controllerForm();
+    if (f.State == S::MEAS && Index == 0)
+        measurementMode(f);
+    else if (f.State == S::MEAS_TRD && (Index == 0 || Index == 1))
+        typedName(f, Index, Index == 0 ? QStringLiteral("TRD1,") : QStringLiteral("TRD2,"));
+    else if (f.State == S::MEAS_LLINES && (Index == 0 || Index == 1))
+        typedName(f, Index, Index == 0 ? QStringLiteral("LIMLOW,") : QStringLiteral("LIMUPP,"));
+}
+
+}  // namespace Q7SetCommands
