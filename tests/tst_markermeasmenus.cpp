@@ -152,6 +152,20 @@ private slots:
         f.InstrumentMode = S::ANALYZER;
     }
 
+    void typedPositionFollowsTheLocale()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        testsupport::answerQuery(inst, "MARK1", "1500000000,-20.5");
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = openMenu(S::Marker);
+        typeAndEnter(f, 0, QStringLiteral("1,5G"));
+        QCOMPARE(testsupport::exchanges(inst), (QStringList{"set MARK1,1500000000", "GET MARK1"}));
+        QCOMPARE(f.MarkerLabel->text(), QStringLiteral("Marker: 1,5 GHz -20,5 dBm"));
+        QCOMPARE(cursor(1).XPosition(), 1.5e9);
+    }
+
     void markerModePick_data()
     {
         QTest::addColumn<bool>("markerOn");
@@ -544,6 +558,12 @@ private slots:
         QCOMPARE(testsupport::exchanges(inst),
                  (QStringList{"GET TRD2", "GET TRD1", "set TRD1,NONE", "set TRD2,NONE"}));
         f.SoftKey_Click(4);
+        QCOMPARE(f.State, S::MEAS);
+        // EXIT works in set mode too.
+        f.SoftKey_Click(1);
+        f.setPanelSetMode(true);
+        Q7GetCommands::GetMeasValue(4);
+        f.setPanelSetMode(false);
         QCOMPARE(f.State, S::MEAS);
 
         inst.clearTranscript();
