@@ -473,6 +473,25 @@ private slots:
         QVERIFY(rec.boxes().isEmpty());
     }
 
+    void labelOverAnEmptyList()
+    {
+        testsupport::MessageBoxRecorder rec;
+        ControllerForm& f = openMenu(S::Marker);
+        // A layout whose column has no list entries: the label is written,
+        // the list shows no entry and stays empty.
+        f.SetTextFieldsAndFrames(0);
+        settings().MarkerActive = true;
+        f.SoftTextBox[2]->setText(QStringLiteral("1"));
+        QSignalSpy changes(f.ChoiceBox[2], &QComboBox::currentIndexChanged);
+        f.setPanelSetMode(true);
+        Q7GetCommands::GetMarkerValue(2);
+        f.setPanelSetMode(false);
+        QCOMPARE(f.SoftTextBox[2]->text(), QStringLiteral("Noise ( 1)"));
+        QCOMPARE(f.ChoiceBox[2]->count(), 0);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
     void labelQueries()
     {
         testsupport::MessageBoxRecorder rec;
