@@ -7,10 +7,9 @@
 #include "menus/MarkerDisplay.h"
 #include "menus/MarkerMeasMenus.h"
 #include "menus/MarkerReadout.h"
+#include "menus/MenuRoutines.h"
 #include "platform/graph/CWGraphItems.h"
-#include "platform/lockablecombobox.h"
 #include "platform/runtime/VbRuntime.h"
-#include "platform/waits.h"
 
 #include <QLineEdit>
 
@@ -18,39 +17,14 @@ namespace Q7SetCommands {
 namespace {
 using S = ControllerFormState;
 
-// The standard decimal text without its blank: '1500000000', '.1', '-10'.
-QString wireNumber(double v) { return vb::Str(v).trimmed(); }
-
-// The hourglass and one pump before a block's exchanges, the default
-// pointer and one pump after them.
-class BusyBlock {
-public:
-    explicit BusyBlock(ControllerForm& f) : m_form(f)
-    {
-        m_form.setBusyPointer(true);
-        platform::pumpEvents();
-    }
-    ~BusyBlock()
-    {
-        m_form.setBusyPointer(false);
-        platform::pumpEvents();
-    }
-    BusyBlock(const BusyBlock&) = delete;
-    BusyBlock& operator=(const BusyBlock&) = delete;
-
-private:
-    ControllerForm& m_form;
-};
-
 // A typed marker position: a length in metres in distance-to-fault mode,
 // else a number with a metric prefix. Empty when the text is no number.
 std::optional<double> typedPosition(ControllerForm& f, int box)
 {
-    const QString text = f.SoftTextBox[std::size_t(box)]->text();
+    if (f.InstrumentMode != S::DISTTOFAULTMEASURE)
+        return MenuRoutines::typedValue(box);
     QString unit;
-    if (f.InstrumentMode == S::DISTTOFAULTMEASURE)
-        return Numeric::TryParseLengthValue(text, unit);
-    return Numeric::TryParseValueWithPrefix(text, unit);
+    return Numeric::TryParseLengthValue(f.SoftTextBox[std::size_t(box)]->text(), unit);
 }
 
 void markerPosition(ControllerForm& f)
@@ -60,14 +34,15 @@ void markerPosition(ControllerForm& f)
     if (!p)
         return;
     f.MarkerValue = *p;
-    BusyBlock busy(f);
+    MenuRoutines::hourglass();
     // A refused position still moves the cursor: the read-back then shows
     // where the instrument's marker is.
-    KVXBas::SendSetCommand(QStringLiteral("MARK1,") + wireNumber(*p));
+    MenuRoutines::sendValue(QStringLiteral("MARK1"), *p);
     if (CWCursor* c = MarkerDisplay::cursor(1))
         c->setXPosition(*p);
     if (const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("MARK1")))
         MarkerDisplay::setMarkerLabel(QStringLiteral("Marker: ") + MarkerReadout::typedText(*a, f.GetDimension()));
+    MenuRoutines::defaultPointer();
 }
 
 void deltaPosition(ControllerForm& f)
@@ -76,13 +51,14 @@ void deltaPosition(ControllerForm& f)
     const std::optional<double> d = typedPosition(f, 1);
     if (!d)
         return;
-    BusyBlock busy(f);
-    KVXBas::SendSetCommand(QStringLiteral("DELTA1,") + wireNumber(*d));
+    MenuRoutines::hourglass();
+    MenuRoutines::sendValue(QStringLiteral("DELTA1"), *d);
     if (CWCursor* c = MarkerDisplay::cursor(2))
         c->setXPosition(f.MarkerValue + *d);
     if (const std::optional<MarkerReadout::Answer> a = MarkerDisplay::queryAnswer(QStringLiteral("DELTA1")))
         MarkerDisplay::setDeltaLabel(QStringLiteral("Delta: ") + MarkerReadout::typedText(*a, f.GetDimension()),
                                      MarkerDisplay::kDeltaColor);
+    MenuRoutines::defaultPointer();
 }
 
 void markerMode(ControllerForm& f)
@@ -91,12 +67,13 @@ void markerMode(ControllerForm& f)
     if (!s.MarkerActive)
         return;
     f.SetButtonColor(2, QStringLiteral("red"));
-    const int n = f.ChoiceBox[2]->currentIndex();
+    const int n = MenuRoutines::listPosition(2);
     if (n < 0)
         return;
-    BusyBlock busy(f);
-    if (KVXBas::SendSetCommand(QStringLiteral("MARKMODE,") + wireNumber(n)))
+    MenuRoutines::hourglass();
+    if (MenuRoutines::sendValue(QStringLiteral("MARKMODE"), n))
         s.MarkerModeText = vb::Str(n);
+    MenuRoutines::defaultPointer();
 }
 
 // The mode a pick puts the instrument in: "Off" and "Analyzer" both the
@@ -107,10 +84,10 @@ void measurementMode(ControllerForm& f)
 {
     f.deselectModeOptions();
     f.SetButtonColor(0, QStringLiteral("red"));
-    const int n = f.ChoiceBox[0]->currentIndex();
+    const int n = MenuRoutines::listPosition(0);
     if (n < 0 || n > 8)
         return;
-    BusyBlock busy(f);
+    MenuRoutines::hourglass();
     switch (n) {
     case 0:
     case 1:
@@ -143,6 +120,7 @@ void measurementMode(ControllerForm& f)
     // The record names the mode only once the instrument is in it.
     if (f.InstrumentMode == pickedMode(n))
         KVX3Variables::Settings.MeasModeText = vb::Str(n);
+    MenuRoutines::defaultPointer();
 }
 
 // A typed name sent as it stands, without outer blanks. Line ends from a
@@ -156,8 +134,9 @@ void typedName(ControllerForm& f, int box, const QString& keyword)
     text = text.trimmed();
     if (text.isEmpty())
         return;
-    BusyBlock busy(f);
+    MenuRoutines::hourglass();
     KVXBas::SendSetCommand(keyword + text);
+    MenuRoutines::defaultPointer();
 }
 }  // namespace
 
