@@ -2,6 +2,7 @@
 
 #include "frontpanel/ControllerForm.h"
 #include "menus/MarkerMeasMenus.h"
+#include "menus/ModeSetCommands.h"
 #include "menus/Q7GetCommands.h"
 #include "menus/Q7SetCommands.h"
 
@@ -22,12 +23,12 @@ QList<Row>& rows()
          {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES},
          Q7GetCommands::GetMeasValue,
          Q7SetCommands::SetMeasValue},
-        {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, {}},
-        {QStringLiteral("POWER"), {S::POWER}, {}, {}},
-        {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, {}, {}},
-        {QStringLiteral("OCCBW"), {S::OCCBW}, {}, {}},
-        {QStringLiteral("TDMA"), {S::TDMA}, {}, {}},
-        {QStringLiteral("DISTFAULT"), {S::DISTFAULT}, {}, {}},
+        {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, Q7SetCommands::SetTrackValue},
+        {QStringLiteral("POWER"), {S::POWER}, {}, Q7SetCommands::SetPwrValue},
+        {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, {}, Q7SetCommands::SetChnPwrValue},
+        {QStringLiteral("OCCBW"), {S::OCCBW}, {}, Q7SetCommands::SetOccBWValue},
+        {QStringLiteral("TDMA"), {S::TDMA}, {}, Q7SetCommands::SetTDMAValue},
+        {QStringLiteral("DISTFAULT"), {S::DISTFAULT}, {}, Q7SetCommands::SetDistFaultValue},
     };
     return table;
 }
