@@ -39,13 +39,14 @@ struct ModeKey {
 
 using S = ControllerFormState;
 
-const ModeKey kTrack{S::TRACKINGGENERATOR,
-                     S::TRACKINGGEN,
-                     "MEAS,2",
-                     {"TRANS\r\nCAL", "REFLECT\r\nCAL", "TRANSM\r\nVECT CAL", "REFLECT\r\nVECT CAL", "TRACGEN\r\nLEVEL"},
-                     nullptr,
-                     0,
-                     "Tracking Generator Mode unsuccessful"};
+const ModeKey kTrack{
+    S::TRACKINGGENERATOR,
+    S::TRACKINGGEN,
+    "MEAS,2",
+    {"TRANS\r\nCAL", "REFLECT\r\nCAL", "TRANSM\r\nVECT CAL", "REFLECT\r\nVECT CAL", "TRACGEN\r\nLEVEL"},
+    nullptr,
+    0,
+    "Tracking Generator Mode unsuccessful"};
 const ModeKey kPower{S::POWERSENSOR,
                      S::POWER,
                      "MEAS,3",
@@ -108,8 +109,8 @@ void showFailure(const char* text)
 
 QRadioButton* optionOf(ControllerForm& f, qint16 mode)
 {
-    const std::array<QRadioButton*, 7> options{f.AnalyzerCheck, f.TrackingGenCheck, f.PowerSensorCheck,
-                                               f.ChannelPowerCheck, f.OccBWCheck, f.TDMAPowerCheck,
+    const std::array<QRadioButton*, 7> options{f.AnalyzerCheck,     f.TrackingGenCheck, f.PowerSensorCheck,
+                                               f.ChannelPowerCheck, f.OccBWCheck,       f.TDMAPowerCheck,
                                                f.DistFaultCheck};
     return mode >= S::ANALYZER && mode <= S::DISTTOFAULTMEASURE ? options[std::size_t(mode - S::ANALYZER)] : nullptr;
 }

@@ -34,9 +34,8 @@ void ControllerForm::modeOptionToggled(int id, bool checked)
     const bool nested = PanelAction::nestedUserEvent();
     using Handler = void (ControllerForm::*)();
     static constexpr Handler handlers[] = {
-        &ControllerForm::AnalyzerCheck_Click,    &ControllerForm::TrackButton_Click,
-        &ControllerForm::PwrButton_Click,        &ControllerForm::ChnPwrButton_Click,
-        &ControllerForm::OccBWButton_Click,      &ControllerForm::TDMAButton_Click,
+        &ControllerForm::AnalyzerCheck_Click,   &ControllerForm::TrackButton_Click, &ControllerForm::PwrButton_Click,
+        &ControllerForm::ChnPwrButton_Click,    &ControllerForm::OccBWButton_Click, &ControllerForm::TDMAButton_Click,
         &ControllerForm::DistFaultButton_Click,
     };
     if (id < ANALYZER || id > DISTTOFAULTMEASURE)

@@ -1,0 +1,353 @@
+// The measurement-mode keys and their option buttons against the fake
+// instrument: the switch on the wire, the mode, option, range and unit, the
+// menu laid out and filled; refused switches; a mode that is already current;
+// the analyzer key's own path; option buttons checked by code and by the
+// user, also inside another key's wait.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
+#include "link/MainForm.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/kvxlinkfixture.h"
+#include "tests/support/messageboxrecorder.h"
+
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::FakeInstrument;
+using S = ControllerFormState;
+
+namespace {
+
+struct ModeRow {
+    const char* name;
+    qint16 mode;
+    qint16 menu;
+    const char* caption0;
+    bool key4Shown;
+    // The wire after "set", "MEAS,n": the fill's first-visit queries.
+    const char* fill;
+    const char* fillName;  // empty: the menu is not filled
+};
+
+const ModeRow kRows[] = {
+    {"Track", S::TRACKINGGENERATOR, S::TRACKINGGEN, "TRANS\r\nCAL", true, "", ""},
+    {"Pwr", S::POWERSENSOR, S::POWER, "POWER", true, "", ""},
+    {"ChnPwr", S::CHANNELPOWER, S::CHNPOWER, "CHN\r\nPOWER", true, " GET CHPWRSTD GET CHPWR GET CHPWRUNIT GET CHPWRBW",
+     "CHANNELPOWER"},
+    {"OccBW", S::OCCBANDWIDTH, S::OCCBW, "OCCUP\r\nBW", false, " GET OBWSTD GET OBW GET OBWCHBW", "OCCBANDWIDTH"},
+    {"TDMA", S::TDMAPOWERMODE, S::TDMA, "TDMA\r\nPOWER", false, " GET TDMASTD GET MEASTIME GET TDMAPWR", "TDMAPOWER"},
+    {"DistFault", S::DISTTOFAULTMEASURE, S::DISTFAULT, "CABLE\r\nMODEL", false, " GET DTFMODE GET CABLELEN", "DTF"},
+};
+
+const char* const kFailures[] = {
+    "Tracking Generator Mode unsuccessful", "Power Sensor Mode unsuccessful", "Channer Power Mode unsuccessful",
+    "Occupied Bandwidth Mode unsuccessful", "TDMA Power unsuccessful",        "Distance to Fault Mode unsuccessful"};
+
+QAbstractButton* modeKey(ControllerForm& f, qint16 mode)
+{
+    const QList<QAbstractButton*> keys{f.AnalyzerButton, f.TrackButton, f.PwrButton,      f.ChnPwrButton,
+                                       f.OccBWButton,    f.TDMAButton,  f.DistFaultButton};
+    return keys[mode - S::ANALYZER];
+}
+
+QString wire(const FakeInstrument& inst)
+{
+    QStringList words;
+    for (const QByteArray& l : inst.lines())
+        words << QString::fromLatin1(l);
+    return words.join(QLatin1Char(' '));
+}
+
+qint64 timeOf(const FakeInstrument& inst, const QByteArray& line)
+{
+    for (const FakeInstrument::TranscriptLine& t : inst.transcript())
+        if (t.line == line)
+            return t.ms;
+    return -1;
+}
+
+// Puts the option of `mode` alone on, without running its key.
+void showOption(ControllerForm& f, qint16 mode)
+{
+    const QSignalBlocker blocker(f.modeGroup);
+    f.modeGroup->setExclusive(false);
+    for (QAbstractButton* b : f.modeGroup->buttons())
+        b->setChecked(f.modeGroup->id(b) == mode);
+    f.modeGroup->setExclusive(true);
+}
+
+void answerModeQueries(FakeInstrument& inst)
+{
+    const QList<std::pair<QByteArray, QByteArray>> values{
+        {"CHPWRSTD", "2"}, {"CHPWR", "-23.4"}, {"CHPWRUNIT", "1"}, {"CHPWRBW", "1.23e6"}, {"OBWSTD", "1"},
+        {"OBW", "4.5e6"},  {"OBWCHBW", "5e6"}, {"TDMASTD", "1"},   {"MEASTIME", "2"},     {"TDMAPWR", "-3"},
+        {"DTFMODE", "0"},  {"CABLELEN", "12"}, {"FREQOFFS", "0"}};
+    for (const auto& [k, v] : values)
+        inst.setValue(k, v);
+}
+
+bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
+
+}  // namespace
+
+class TestModeButtons : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { controllerForm().resetState(); }
+    void cleanup()
+    {
+        mainForm().IsConnecting = false;
+        showOption(controllerForm(), S::ANALYZER);
+    }
+
+    void modeRows_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kRows)); ++i)
+            QTest::newRow(kRows[i].name) << i;
+    }
+
+    void switchAcknowledged_data() { modeRows_data(); }
+    void switchAcknowledged()
+    {
+        QFETCH(int, row);
+        const ModeRow& r = kRows[row];
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        answerModeQueries(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        showOption(f, S::ANALYZER);
+        KVX3Variables::Settings.RangeIndex = 2;
+        KVX3Variables::Settings.LevelUnit = 3;
+        modeKey(f, r.mode)->click();
+        const qint64 returned = sinceStart.elapsed();
+        const QString setting = QStringLiteral("MEAS,%1").arg(r.mode);
+        QCOMPARE(wire(inst), QStringLiteral("set ") + setting + QLatin1String(r.fill));
+        QCOMPARE(f.InstrumentMode, r.mode);
+        QCOMPARE(f.modeGroup->checkedId(), int(r.mode));
+        QCOMPARE(KVX3Variables::Settings.RangeIndex, 0.0);
+        QCOMPARE(KVX3Variables::Settings.LevelUnit, 0.0);
+        QCOMPARE(f.State, r.menu);
+        QCOMPARE(f.lastLaidOutMenu(), r.menu);
+        QCOMPARE(f.softKeyCaption(0), QString::fromLatin1(r.caption0));
+        QCOMPARE(!f.SoftKey[4]->isHidden(), r.key4Shown);
+        QVERIFY(rec.boxes().isEmpty());
+        QVERIFY(!busyPointer(f));
+        // The instrument needs its pause after these two switches.
+        if (r.mode == S::OCCBANDWIDTH)
+            QVERIFY(timeOf(inst, "OBWSTD") - timeOf(inst, setting.toLatin1()) >= 2000);
+        if (r.mode == S::POWERSENSOR)
+            QVERIFY(returned - timeOf(inst, setting.toLatin1()) >= 2500);
+    }
+
+    void switchRefused_data() { modeRows_data(); }
+    void switchRefused()
+    {
+        QFETCH(int, row);
+        const ModeRow& r = kRows[row];
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        rec.answer(platform::MsgAnswer::OK);
+        FakeInstrument inst;
+        const QByteArray setting = QByteArray("MEAS,") + QByteArray::number(r.mode);
+        FakeInstrument::Rule refuse;
+        refuse.mode = FakeInstrument::Mode::Set;
+        refuse.line = setting;
+        refuse.reply = {{0, "1\r"}};
+        inst.addRule(refuse);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        showOption(f, S::ANALYZER);
+        KVX3Variables::Settings.RangeIndex = 2;
+        KVX3Variables::Settings.LevelUnit = 3;
+        modeKey(f, r.mode)->click();
+        QCOMPARE(wire(inst), QStringLiteral("set ") + QString::fromLatin1(setting));
+        QCOMPARE(rec.boxes().size(), 2);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("KVX3 Error"));
+        QCOMPARE(rec.boxes()[1].text, QString::fromLatin1(kFailures[row]));
+        QCOMPARE(rec.boxes()[1].icon, platform::MsgIcon::Exclamation);
+        QCOMPARE(f.InstrumentMode, S::ANALYZER);
+        QCOMPARE(f.modeGroup->checkedId(), int(S::ANALYZER));
+        QCOMPARE(KVX3Variables::Settings.RangeIndex, 2.0);
+        QCOMPARE(KVX3Variables::Settings.LevelUnit, 3.0);
+        // The new menu is laid out while the old mode stays on.
+        QCOMPARE(f.State, r.menu);
+        QVERIFY(!busyPointer(f));
+    }
+
+    void modeAlreadyCurrent_data() { modeRows_data(); }
+    void modeAlreadyCurrent()
+    {
+        QFETCH(int, row);
+        const ModeRow& r = kRows[row];
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        answerModeQueries(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.InstrumentMode = r.mode;
+        showOption(f, r.mode);
+        const QString fillName = QString::fromLatin1(r.fillName);
+        KVX3Variables::MenuVisitedBefore(fillName);
+        KVX3Variables::Settings.RangeIndex = 2;
+        KVX3Variables::Settings.LevelUnit = 3;
+        f.FillTextFields(QStringLiteral("SPAN"));
+        modeKey(f, r.mode)->click();
+        QCOMPARE(wire(inst), QString());
+        QCOMPARE(f.State, r.menu);
+        QCOMPARE(f.modeGroup->checkedId(), int(r.mode));
+        QVERIFY(rec.boxes().isEmpty());
+        // Only the full-form keys go on as after a switch: range and unit
+        // back to the first entries, and the menu filled from the record.
+        const bool fullForm = !fillName.isEmpty();
+        QCOMPARE(KVX3Variables::Settings.RangeIndex, fullForm ? 0.0 : 2.0);
+        QCOMPARE(KVX3Variables::Settings.LevelUnit, fullForm ? 0.0 : 3.0);
+        QCOMPARE(f.lastFilledMenu(), fullForm ? fillName : QStringLiteral("SPAN"));
+    }
+
+    void analyzerInAnalyzerModeDoesNothing()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.SetTextFieldsAndFrames(S::SPAN);
+        f.State = S::SPAN;
+        f.AnalyzerButton->click();
+        QCOMPARE(wire(inst), QString());
+        QCOMPARE(f.State, S::SPAN);
+        QCOMPARE(f.lastLaidOutMenu(), S::SPAN);
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
+    void analyzerUnconnectedLeavesNoMenuOpen()
+    {
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.isConnected = false;
+        f.InstrumentMode = S::TDMAPOWERMODE;
+        showOption(f, S::TDMAPOWERMODE);
+        f.AnalyzerButton->click();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please connect to the intrument first.")});
+        QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Information);
+        QCOMPARE(f.lastLaidOutMenu(), S::Freq);
+        QCOMPARE(f.State, qint16(0));
+        QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
+        QCOMPARE(wire(inst), QString());
+        QVERIFY(!busyPointer(f));
+    }
+
+    void analyzerLeavesThePowerSensorMode()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        answerModeQueries(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.InstrumentMode = S::POWERSENSOR;
+        showOption(f, S::POWERSENSOR);
+        KVX3Variables::Settings.RangeIndex = 2;
+        f.AnalyzerButton->click();
+        QVERIFY(rec.boxes().isEmpty());
+        // FREQ is filled before the switch.
+        QCOMPARE(wire(inst), QStringLiteral("GET FREQOFFS set MEAS,1"));
+        QCOMPARE(f.InstrumentMode, S::ANALYZER);
+        QVERIFY(f.AnalyzerCheck->isChecked());
+        QCOMPARE(f.State, S::Freq);
+        QVERIFY(!KVX3Variables::Settings.ModeSwitchPending);
+        QCOMPARE(KVX3Variables::Settings.RangeIndex, 2.0);
+    }
+
+    void optionCheckedWhileConnecting()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.isConnected = false;
+        mainForm().IsConnecting = true;
+        f.InstrumentMode = S::CHANNELPOWER;
+        showOption(f, S::ANALYZER);
+        f.FillTextFields(QStringLiteral("SPAN"));
+        f.ChannelPowerCheck->setChecked(true);
+        QCOMPARE(f.State, S::CHNPOWER);
+        QCOMPARE(wire(inst), QString());
+        QCOMPARE(f.lastFilledMenu(), QStringLiteral("SPAN"));
+        QVERIFY(rec.boxes().isEmpty());
+        QVERIFY(!busyPointer(f));
+    }
+
+    void userPicksAnOption()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        answerModeQueries(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        showOption(f, S::ANALYZER);
+        f.TDMAPowerCheck->click();
+        QCOMPARE(wire(inst), QStringLiteral("set MEAS,6 GET TDMASTD GET MEASTIME GET TDMAPWR"));
+        QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
+        QVERIFY(f.TDMAPowerCheck->isChecked());
+        QCOMPARE(f.State, S::TDMA);
+    }
+
+    void optionPickedInsideAnotherSwitchIsTakenBack()
+    {
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        answerModeQueries(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        showOption(f, S::ANALYZER);
+        bool pickedInsideTheWait = false;
+        inst.onLine("MEAS,4", 1, this, [&] {
+            pickedInsideTheWait = KVXBas::exchangeRunning();
+            f.TDMAPowerCheck->click();
+            QVERIFY(!f.TDMAPowerCheck->isChecked());
+            QVERIFY(f.AnalyzerCheck->isChecked());
+        });
+        f.ChnPwrButton->click();
+        QVERIFY(pickedInsideTheWait);
+        QCOMPARE(wire(inst), QStringLiteral("set MEAS,4 GET CHPWRSTD GET CHPWR GET CHPWRUNIT GET CHPWRBW"));
+        QCOMPARE(f.modeGroup->checkedId(), int(S::CHANNELPOWER));
+        QCOMPARE(f.InstrumentMode, S::CHANNELPOWER);
+        QCOMPARE(f.State, S::CHNPOWER);
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
+    void continuousViewRefusesEveryKey_data() { modeRows_data(); }
+    void continuousViewRefusesEveryKey()
+    {
+        QFETCH(int, row);
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        f.State = S::SPAN;
+        f.ContinuosLoopActive = true;
+        modeKey(f, kRows[row].mode)->click();
+        f.ContinuosLoopActive = false;
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please exit the continuous View Mode first\r\n"
+                                                         "Use the red stop button in the upper right corner.")});
+        QCOMPARE(wire(inst), QString());
+        QCOMPARE(f.State, S::SPAN);
+    }
+};
+
+QTEST_MAIN(TestModeButtons)
+#include "tst_modebuttons.moc"
