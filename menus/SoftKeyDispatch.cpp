@@ -2,6 +2,7 @@
 
 #include "frontpanel/ControllerForm.h"
 #include "menus/MarkerMeasMenus.h"
+#include "menus/ModeGetCommands.h"
 #include "menus/ModeSetCommands.h"
 #include "menus/Q7GetCommands.h"
 #include "menus/Q7SetCommands.h"
@@ -23,12 +24,15 @@ QList<Row>& rows()
          {S::MEAS, S::MEAS_TRD, S::MEAS_LLINES},
          Q7GetCommands::GetMeasValue,
          Q7SetCommands::SetMeasValue},
-        {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, {}, Q7SetCommands::SetTrackValue},
-        {QStringLiteral("POWER"), {S::POWER}, {}, Q7SetCommands::SetPwrValue},
-        {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, {}, Q7SetCommands::SetChnPwrValue},
-        {QStringLiteral("OCCBW"), {S::OCCBW}, {}, Q7SetCommands::SetOccBWValue},
-        {QStringLiteral("TDMA"), {S::TDMA}, {}, Q7SetCommands::SetTDMAValue},
-        {QStringLiteral("DISTFAULT"), {S::DISTFAULT}, {}, Q7SetCommands::SetDistFaultValue},
+        {QStringLiteral("TRACKINGGEN"), {S::TRACKINGGEN}, Q7GetCommands::GetTrackValue, Q7SetCommands::SetTrackValue},
+        {QStringLiteral("POWER"), {S::POWER}, Q7GetCommands::GetPwrValue, Q7SetCommands::SetPwrValue},
+        {QStringLiteral("CHNPOWER"), {S::CHNPOWER}, Q7GetCommands::GetChnPwrValue, Q7SetCommands::SetChnPwrValue},
+        {QStringLiteral("OCCBW"), {S::OCCBW}, Q7GetCommands::GetOccBWValue, Q7SetCommands::SetOccBWValue},
+        {QStringLiteral("TDMA"), {S::TDMA}, Q7GetCommands::GetTDMAValue, Q7SetCommands::SetTDMAValue},
+        {QStringLiteral("DISTFAULT"),
+         {S::DISTFAULT},
+         Q7GetCommands::GetDistFaultValue,
+         Q7SetCommands::SetDistFaultValue},
     };
     return table;
 }
