@@ -1,0 +1,207 @@
+// The measurement-mode menus against the fake instrument: what Enter and a
+// pick send and store, what each soft key asks and shows and keeps, in get
+// and in set mode, and what a refused or failed exchange leaves.
+#include "frontpanel/ControllerForm.h"
+#include "link/KVX3Variables.h"
+#include "menus/ModeGetCommands.h"
+#include "platform/lockablecombobox.h"
+#include "tests/support/fakeinstrument.h"
+#include "tests/support/kvxlinkfixture.h"
+#include "tests/support/messageboxrecorder.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+using testsupport::FakeInstrument;
+using S = ControllerFormState;
+
+namespace {
+
+QString wire(const FakeInstrument& inst)
+{
+    QStringList words;
+    for (const QByteArray& l : inst.lines())
+        words << QString::fromLatin1(l);
+    return words.join(QLatin1Char('|'));
+}
+
+// Fields with values that no row writes, so that a change shows.
+void presetFields()
+{
+    InstrumentSettings& s = KVX3Variables::Settings;
+    s.ChannelPowerStandard = 3;
+    s.ChannelPowerUnit = 0;
+    s.ChannelPowerResult = 7;
+    s.ChannelPowerBandwidth = 7;
+    s.OBWStandard = 0;
+    s.OBWResult = 7;
+    s.OBWChannelBandwidth = 7;
+    s.TDMAStandard = 0;
+    s.TDMAMeasTime = 7;
+    s.TDMAPowerResult = 7;
+    s.DTFMode = 2;
+    s.CableLength = 7;
+    s.LengthUnit = QStringLiteral("u");
+    Q7GetCommands::ChannelPowerUnitText.clear();
+}
+
+QString field(const QString& name)
+{
+    const InstrumentSettings& s = KVX3Variables::Settings;
+    const QHash<QString, double> numbers{
+        {"ChannelPowerStandard", s.ChannelPowerStandard},
+        {"ChannelPowerUnit", s.ChannelPowerUnit},
+        {"ChannelPowerResult", s.ChannelPowerResult},
+        {"ChannelPowerBandwidth", s.ChannelPowerBandwidth},
+        {"OBWStandard", s.OBWStandard},
+        {"OBWResult", s.OBWResult},
+        {"OBWChannelBandwidth", s.OBWChannelBandwidth},
+        {"TDMAStandard", s.TDMAStandard},
+        {"TDMAMeasTime", s.TDMAMeasTime},
+        {"TDMAPowerResult", s.TDMAPowerResult},
+        {"DTFMode", s.DTFMode},
+        {"CableLength", s.CableLength},
+    };
+    if (name == QLatin1String("LengthUnit"))
+        return s.LengthUnit;
+    if (name == QLatin1String("ChannelPowerUnitText"))
+        return Q7GetCommands::ChannelPowerUnitText;
+    return QString::number(numbers.value(name), 'g', 15);
+}
+
+// Opens the menu as its mode key lays it out, in get mode.
+ControllerForm& openMenu(qint16 menu)
+{
+    ControllerForm& f = controllerForm();
+    f.InitForm(menu);
+    f.SetTextFieldsAndFrames(menu);
+    f.FirstKeyClears = 0;
+    f.setPanelSetMode(false);
+    return f;
+}
+
+// One user pick of entry `entry`: the list on its neighbour from code, then
+// one arrow key.
+void pick(ControllerForm& f, int column, int entry)
+{
+    platform::LockableComboBox* list = f.ChoiceBox[std::size_t(column)];
+    QVERIFY(entry < list->count());
+    list->setCurrentIndex(entry == 0 ? 1 : entry - 1);
+    QTest::keyClick(list, entry == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(list->currentIndex(), entry);
+}
+
+}  // namespace
+
+class TestModeMenus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void enterAndPicks_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");  // "#n": pick entry n; "=text": set from code
+        QTest::addColumn<QString>("expectedWire");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("fieldValue");
+        auto row = [](const char* name, const char* locale, qint16 menu, int column, const char* typed,
+                      const char* wireText, const char* fieldName, const char* value) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << int(menu) << column << QString::fromUtf8(typed)
+                                << QString::fromLatin1(wireText) << QString::fromLatin1(fieldName)
+                                << QString::fromUtf8(value);
+        };
+        row("TDMA time", "en_US", S::TDMA, 2, "2", "set|MEASTIME,2", "TDMAMeasTime", "2");
+        row("TDMA time half down", "en_US", S::TDMA, 2, "0.5", "set|MEASTIME,0", "TDMAMeasTime", "0");
+        row("TDMA time half even", "en_US", S::TDMA, 2, "2.5", "set|MEASTIME,2", "TDMAMeasTime", "2");
+        row("TDMA standard", "en_US", S::TDMA, 1, "#1", "set|TDMASTD, 1", "TDMAStandard", "1");
+        row("power frequency", "en_US", S::POWER, 1, "1.5G", "set|FREQ, 1500000000", "", "");
+        row("power meas time", "en_US", S::POWER, 3, "#2", "set|MEASTIME, 2", "", "");
+        row("power unit without prefix", "en_US", S::POWER, 1, "100 Hz", "", "", "");
+        row("power reading", "en_US", S::POWER, 0, "=-20 dBm", "", "", "");
+        row("chnpwr standard", "en_US", S::CHNPOWER, 1, "#1", "set|CHPWRSTD,1", "ChannelPowerStandard", "1");
+        row("chnpwr unit", "en_US", S::CHNPOWER, 2, "#2", "set|CHPWRUNIT, 2", "ChannelPowerUnit", "2");
+        row("chnpwr reading", "en_US", S::CHNPOWER, 0, "=-23.4 dBm", "", "ChannelPowerStandard", "3");
+        row("chnpwr bandwidth", "en_US", S::CHNPOWER, 3, "3.84M", "", "ChannelPowerUnit", "0");
+        row("occbw bandwidth", "en_US", S::OCCBW, 2, "3.84M", "set|OBWCHBW,3840000", "OBWChannelBandwidth", "3840000");
+        row("occbw beyond 32 bits", "en_US", S::OCCBW, 2, "3G", "", "OBWChannelBandwidth", "7");
+        row("occbw standard", "en_US", S::OCCBW, 1, "#2", "set|OBWSTD, 2", "OBWStandard", "2");
+        row("occbw reading", "en_US", S::OCCBW, 0, "=1.25 MHz", "", "", "");
+        row("cable length", "de_DE", S::DISTFAULT, 1, "12,5", "set|CABLELEN,12.5", "CableLength", "12.5");
+        row("cable length grouping", "de_DE", S::DISTFAULT, 1, "12.5", "set|CABLELEN,125", "CableLength", "125");
+        row("cable length milli", "en_US", S::DISTFAULT, 1, "12.5m", "set|CABLELEN,.0125", "CableLength", "0.0125");
+        row("cable length no number", "en_US", S::DISTFAULT, 1, "abc", "", "CableLength", "7");
+        row("dtf mode", "en_US", S::DISTFAULT, 2, "#1", "set|DTFMODE, 1", "DTFMode", "1");
+        row("length unit", "en_US", S::DISTFAULT, 3, " ft ", "set|LENUNIT,ft", "LengthUnit", " ft ");
+        row("length unit blanks", "en_US", S::DISTFAULT, 3, "   ", "", "LengthUnit", "u");
+        row("cable model", "en_US", S::DISTFAULT, 0, "  CABLE1  ", "set|CABLEMOD,CABLE1", "", "");
+        row("cable model pasted", "en_US", S::DISTFAULT, 0, "=CABLE1\r\n", "set|CABLEMOD,CABLE1", "", "");
+        row("cable model blanks", "en_US", S::DISTFAULT, 0, "  ", "", "", "");
+        row("tracking level", "en_US", S::TRACKINGGEN, 4, "=-10", "set|TGLVL,-10", "", "");
+        row("tracking level rounded", "en_US", S::TRACKINGGEN, 4, "=-0.5", "set|TGLVL,0", "", "");
+        row("tracking level no number", "en_US", S::TRACKINGGEN, 4, "=abc", "", "", "");
+        row("tracking calibration", "en_US", S::TRACKINGGEN, 0, "=1", "", "", "");
+    }
+
+    void enterAndPicks()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, menu);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, expectedWire);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, fieldValue);
+        QLocale::setDefault(QLocale(locale));
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        presetFields();
+        ControllerForm& f = openMenu(qint16(menu));
+        QLineEdit* box = f.SoftTextBox[std::size_t(column)];
+        if (typed.startsWith(QLatin1Char('#'))) {
+            pick(f, column, typed.mid(1).toInt());
+        } else {
+            if (typed.startsWith(QLatin1Char('=')))
+                box->setText(typed.mid(1));
+            else
+                QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(wire(inst), expectedWire);
+        if (!fieldName.isEmpty())
+            QCOMPARE(field(fieldName), fieldValue);
+        QCOMPARE(f.State, qint16(menu));
+        QVERIFY(!f.panelInSetMode());
+        QVERIFY(rec.boxes().isEmpty());
+        QVERIFY(f.cursor().shape() != Qt::WaitCursor);
+    }
+
+    void refusedSetKeepsTheField()
+    {
+        testsupport::MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        FakeInstrument inst;
+        FakeInstrument::Rule refuse;
+        refuse.mode = FakeInstrument::Mode::Set;
+        refuse.line = "MEASTIME,2";
+        refuse.reply = {{0, "1\r"}};
+        inst.addRule(refuse);
+        testsupport::KvxLinkFixture link(true, inst);
+        presetFields();
+        ControllerForm& f = openMenu(S::TDMA);
+        QTest::keyClicks(f.SoftTextBox[2], QStringLiteral("2"));
+        QTest::keyClick(f.SoftTextBox[2], Qt::Key_Return);
+        QCOMPARE(wire(inst), QStringLiteral("set|MEASTIME,2"));
+        QCOMPARE(rec.boxes().size(), 1);
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("KVX3 Error"));
+        QCOMPARE(KVX3Variables::Settings.TDMAMeasTime, 7.0);
+    }
+};
+
+QTEST_MAIN(TestModeMenus)
+#include "tst_modemenus.moc"
