@@ -10,6 +10,7 @@
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/modefields.h"
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -54,14 +55,6 @@ QAbstractButton* modeKey(ControllerForm& f, qint16 mode)
     const QList<QAbstractButton*> keys{f.AnalyzerButton, f.TrackButton, f.PwrButton,      f.ChnPwrButton,
                                        f.OccBWButton,    f.TDMAButton,  f.DistFaultButton};
     return keys[mode - S::ANALYZER];
-}
-
-QString wire(const FakeInstrument& inst)
-{
-    QStringList words;
-    for (const QByteArray& l : inst.lines())
-        words << QString::fromLatin1(l);
-    return words.join(QLatin1Char(' '));
 }
 
 qint64 timeOf(const FakeInstrument& inst, const QByteArray& line)
@@ -132,7 +125,8 @@ private slots:
         modeKey(f, r.mode)->click();
         const qint64 returned = sinceStart.elapsed();
         const QString setting = QStringLiteral("MEAS,%1").arg(r.mode);
-        QCOMPARE(wire(inst), QStringLiteral("set ") + setting + QLatin1String(r.fill));
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
+                 QStringLiteral("set ") + setting + QLatin1String(r.fill));
         QCOMPARE(f.InstrumentMode, r.mode);
         QCOMPARE(f.modeGroup->checkedId(), int(r.mode));
         QCOMPARE(KVX3Variables::Settings.RangeIndex, 0.0);
@@ -171,7 +165,7 @@ private slots:
         KVX3Variables::Settings.RangeIndex = 2;
         KVX3Variables::Settings.LevelUnit = 3;
         modeKey(f, r.mode)->click();
-        QCOMPARE(wire(inst), QStringLiteral("set ") + QString::fromLatin1(setting));
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QStringLiteral("set ") + QString::fromLatin1(setting));
         QCOMPARE(rec.boxes().size(), 2);
         QCOMPARE(rec.boxes()[0].title, QStringLiteral("KVX3 Error"));
         QCOMPARE(rec.boxes()[1].text, QString::fromLatin1(kFailures[row]));
@@ -203,7 +197,7 @@ private slots:
         KVX3Variables::Settings.LevelUnit = 3;
         f.FillTextFields(QStringLiteral("SPAN"));
         modeKey(f, r.mode)->click();
-        QCOMPARE(wire(inst), QString());
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.State, r.menu);
         QCOMPARE(f.modeGroup->checkedId(), int(r.mode));
         QVERIFY(rec.boxes().isEmpty());
@@ -224,7 +218,7 @@ private slots:
         f.SetTextFieldsAndFrames(S::SPAN);
         f.State = S::SPAN;
         f.AnalyzerButton->click();
-        QCOMPARE(wire(inst), QString());
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.State, S::SPAN);
         QCOMPARE(f.lastLaidOutMenu(), S::SPAN);
         QVERIFY(rec.boxes().isEmpty());
@@ -246,7 +240,7 @@ private slots:
         QCOMPARE(f.lastLaidOutMenu(), S::Freq);
         QCOMPARE(f.State, qint16(0));
         QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
-        QCOMPARE(wire(inst), QString());
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QVERIFY(!busyPointer(f));
     }
 
@@ -263,7 +257,7 @@ private slots:
         f.AnalyzerButton->click();
         QVERIFY(rec.boxes().isEmpty());
         // FREQ is filled before the switch.
-        QCOMPARE(wire(inst), QStringLiteral("GET FREQOFFS set MEAS,1"));
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QStringLiteral("GET FREQOFFS set MEAS,1"));
         QCOMPARE(f.InstrumentMode, S::ANALYZER);
         QVERIFY(f.AnalyzerCheck->isChecked());
         QCOMPARE(f.State, S::Freq);
@@ -284,7 +278,7 @@ private slots:
         f.FillTextFields(QStringLiteral("SPAN"));
         f.ChannelPowerCheck->setChecked(true);
         QCOMPARE(f.State, S::CHNPOWER);
-        QCOMPARE(wire(inst), QString());
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.lastFilledMenu(), QStringLiteral("SPAN"));
         QVERIFY(rec.boxes().isEmpty());
         QVERIFY(!busyPointer(f));
@@ -299,7 +293,8 @@ private slots:
         ControllerForm& f = controllerForm();
         showOption(f, S::ANALYZER);
         f.TDMAPowerCheck->click();
-        QCOMPARE(wire(inst), QStringLiteral("set MEAS,6 GET TDMASTD GET MEASTIME GET TDMAPWR"));
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
+                 QStringLiteral("set MEAS,6 GET TDMASTD GET MEASTIME GET TDMAPWR"));
         QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
         QVERIFY(f.TDMAPowerCheck->isChecked());
         QCOMPARE(f.State, S::TDMA);
@@ -322,7 +317,8 @@ private slots:
         });
         f.ChnPwrButton->click();
         QVERIFY(pickedInsideTheWait);
-        QCOMPARE(wire(inst), QStringLiteral("set MEAS,4 GET CHPWRSTD GET CHPWR GET CHPWRUNIT GET CHPWRBW"));
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
+                 QStringLiteral("set MEAS,4 GET CHPWRSTD GET CHPWR GET CHPWRUNIT GET CHPWRBW"));
         QCOMPARE(f.modeGroup->checkedId(), int(S::CHANNELPOWER));
         QCOMPARE(f.InstrumentMode, S::CHANNELPOWER);
         QCOMPARE(f.State, S::CHNPOWER);
@@ -344,7 +340,7 @@ private slots:
         f.ContinuosLoopActive = false;
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please exit the continuous View Mode first\r\n"
                                                          "Use the red stop button in the upper right corner.")});
-        QCOMPARE(wire(inst), QString());
+        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.State, S::SPAN);
     }
 };

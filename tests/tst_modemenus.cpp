@@ -8,6 +8,7 @@
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/modefields.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -17,58 +18,6 @@ using testsupport::FakeInstrument;
 using S = ControllerFormState;
 
 namespace {
-
-QString wire(const FakeInstrument& inst)
-{
-    QStringList words;
-    for (const QByteArray& l : inst.lines())
-        words << QString::fromLatin1(l);
-    return words.join(QLatin1Char('|'));
-}
-
-// Fields with values that no row writes, so that a change shows.
-void presetFields()
-{
-    InstrumentSettings& s = KVX3Variables::Settings;
-    s.ChannelPowerStandard = 3;
-    s.ChannelPowerUnit = 0;
-    s.ChannelPowerResult = 7;
-    s.ChannelPowerBandwidth = 7;
-    s.OBWStandard = 0;
-    s.OBWResult = 7;
-    s.OBWChannelBandwidth = 7;
-    s.TDMAStandard = 0;
-    s.TDMAMeasTime = 7;
-    s.TDMAPowerResult = 7;
-    s.DTFMode = 2;
-    s.CableLength = 7;
-    s.LengthUnit = QStringLiteral("u");
-    Q7GetCommands::ChannelPowerUnitText.clear();
-}
-
-QString field(const QString& name)
-{
-    const InstrumentSettings& s = KVX3Variables::Settings;
-    const QHash<QString, double> numbers{
-        {"ChannelPowerStandard", s.ChannelPowerStandard},
-        {"ChannelPowerUnit", s.ChannelPowerUnit},
-        {"ChannelPowerResult", s.ChannelPowerResult},
-        {"ChannelPowerBandwidth", s.ChannelPowerBandwidth},
-        {"OBWStandard", s.OBWStandard},
-        {"OBWResult", s.OBWResult},
-        {"OBWChannelBandwidth", s.OBWChannelBandwidth},
-        {"TDMAStandard", s.TDMAStandard},
-        {"TDMAMeasTime", s.TDMAMeasTime},
-        {"TDMAPowerResult", s.TDMAPowerResult},
-        {"DTFMode", s.DTFMode},
-        {"CableLength", s.CableLength},
-    };
-    if (name == QLatin1String("LengthUnit"))
-        return s.LengthUnit;
-    if (name == QLatin1String("ChannelPowerUnitText"))
-        return Q7GetCommands::ChannelPowerUnitText;
-    return QString::number(numbers.value(name), 'g', 15);
-}
 
 // Opens the menu as its mode key lays it out, in get mode.
 ControllerForm& openMenu(qint16 menu)
@@ -160,7 +109,7 @@ private slots:
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
         testsupport::KvxLinkFixture link(true, inst);
-        presetFields();
+        testsupport::presetModeFields();
         ControllerForm& f = openMenu(qint16(menu));
         QLineEdit* box = f.SoftTextBox[std::size_t(column)];
         if (typed.startsWith(QLatin1Char('#'))) {
@@ -172,9 +121,9 @@ private slots:
                 QTest::keyClicks(box, typed);
             QTest::keyClick(box, Qt::Key_Return);
         }
-        QCOMPARE(wire(inst), expectedWire);
+        QCOMPARE(testsupport::wireText(inst), expectedWire);
         if (!fieldName.isEmpty())
-            QCOMPARE(field(fieldName), fieldValue);
+            QCOMPARE(testsupport::modeField(fieldName), fieldValue);
         QCOMPARE(f.State, qint16(menu));
         QVERIFY(!f.panelInSetMode());
         QVERIFY(rec.boxes().isEmpty());
@@ -192,11 +141,11 @@ private slots:
         refuse.reply = {{0, "1\r"}};
         inst.addRule(refuse);
         testsupport::KvxLinkFixture link(true, inst);
-        presetFields();
+        testsupport::presetModeFields();
         ControllerForm& f = openMenu(S::TDMA);
         QTest::keyClicks(f.SoftTextBox[2], QStringLiteral("2"));
         QTest::keyClick(f.SoftTextBox[2], Qt::Key_Return);
-        QCOMPARE(wire(inst), QStringLiteral("set|MEASTIME,2"));
+        QCOMPARE(testsupport::wireText(inst), QStringLiteral("set|MEASTIME,2"));
         QCOMPARE(rec.boxes().size(), 1);
         QCOMPARE(rec.boxes()[0].title, QStringLiteral("KVX3 Error"));
         QCOMPARE(KVX3Variables::Settings.TDMAMeasTime, 7.0);

@@ -1,0 +1,62 @@
+#include "tests/support/modefields.h"
+
+#include "link/KVX3Variables.h"
+#include "menus/ModeGetCommands.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace testsupport {
+
+QString wireText(const FakeInstrument& inst, QChar separator)
+{
+    QStringList words;
+    for (const QByteArray& l : inst.lines())
+        words << QString::fromLatin1(l);
+    return words.join(separator);
+}
+
+void presetModeFields()
+{
+    InstrumentSettings& s = KVX3Variables::Settings;
+    s.ChannelPowerStandard = 3;
+    s.ChannelPowerUnit = 0;
+    s.ChannelPowerResult = 7;
+    s.ChannelPowerBandwidth = 7;
+    s.OBWStandard = 0;
+    s.OBWResult = 7;
+    s.OBWChannelBandwidth = 7;
+    s.TDMAStandard = 0;
+    s.TDMAMeasTime = 7;
+    s.TDMAPowerResult = 7;
+    s.DTFMode = 2;
+    s.CableLength = 7;
+    s.LengthUnit = QStringLiteral("u");
+    Q7GetCommands::ChannelPowerUnitText = QStringLiteral("u");
+}
+
+QString modeField(const QString& name)
+{
+    const InstrumentSettings& s = KVX3Variables::Settings;
+    if (name == QLatin1String("LengthUnit"))
+        return s.LengthUnit;
+    if (name == QLatin1String("ChannelPowerUnitText"))
+        return Q7GetCommands::ChannelPowerUnitText;
+    const QHash<QString, double> numbers{
+        {QStringLiteral("ChannelPowerStandard"), s.ChannelPowerStandard},
+        {QStringLiteral("ChannelPowerUnit"), s.ChannelPowerUnit},
+        {QStringLiteral("ChannelPowerResult"), s.ChannelPowerResult},
+        {QStringLiteral("ChannelPowerBandwidth"), s.ChannelPowerBandwidth},
+        {QStringLiteral("OBWStandard"), s.OBWStandard},
+        {QStringLiteral("OBWResult"), s.OBWResult},
+        {QStringLiteral("OBWChannelBandwidth"), s.OBWChannelBandwidth},
+        {QStringLiteral("TDMAStandard"), s.TDMAStandard},
+        {QStringLiteral("TDMAMeasTime"), s.TDMAMeasTime},
+        {QStringLiteral("TDMAPowerResult"), s.TDMAPowerResult},
+        {QStringLiteral("DTFMode"), s.DTFMode},
+        {QStringLiteral("CableLength"), s.CableLength},
+    };
+    return QString::number(numbers.value(name), 'g', 15);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers of the measurement-mode menu tests: the wire as one text, and the
+// settings fields those menus write, preset and read back by name.
+#include "tests/support/fakeinstrument.h"
+
+#include <QString>
+
+namespace testsupport {
+
+// The lines the instrument received (without CR), joined by `separator`:
+// "set|TDMASTD, 1".
+QString wireText(const FakeInstrument& inst, QChar separator = QLatin1Char('|'));
+
+// Puts the mode menus' fields on values that no answer or setting of the
+// tests gives (ChannelPowerStandard 3, DTFMode 2, the doubles 7, LengthUnit
+// and ChannelPowerUnitText "u", the other standards and the unit 0), so that
+// a change shows.
+void presetModeFields();
+
+// A field by its name, as text: numbers with up to 15 digits ('3840000',
+// '0.0125'), LengthUnit and ChannelPowerUnitText as they stand.
+QString modeField(const QString& name);
+
+}  // namespace testsupport
