@@ -17,18 +17,7 @@
 using testsupport::FakeInstrument;
 using S = ControllerFormState;
 
-namespace {
-
-ControllerForm& openMenu(qint16 menu)
-{
-    ControllerForm& f = controllerForm();
-    f.InitForm(menu);
-    f.SetTextFieldsAndFrames(menu);
-    f.setPanelSetMode(false);
-    return f;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestModeMenuKeys : public QObject {
     Q_OBJECT
@@ -106,7 +95,7 @@ private slots:
             inst.setValue(k, answer.toUtf8());
         testsupport::KvxLinkFixture link(true, inst);
         testsupport::presetModeFields();
-        ControllerForm& f = openMenu(qint16(menu));
+        ControllerForm& f = testsupport::openModeMenu(qint16(menu));
         const std::size_t k = std::size_t(key);
         if (answer.startsWith(QLatin1String("S:"))) {
             f.SoftTextBox[k]->setText(answer.mid(2));
@@ -134,7 +123,7 @@ private slots:
         inst.setValue("CHPWRUNIT", "1");
         inst.setValue("CHPWR", "-20");
         testsupport::KvxLinkFixture link(true, inst);
-        ControllerForm& f = openMenu(S::CHNPOWER);
+        ControllerForm& f = testsupport::openModeMenu(S::CHNPOWER);
         f.SoftKey_Click(2);
         QCOMPARE(Q7GetCommands::ChannelPowerUnitText, QStringLiteral("dBmV"));
         f.SoftKey_Click(0);
@@ -146,7 +135,7 @@ private slots:
         FakeInstrument inst;
         inst.setValue("TGLVL", "-10");
         testsupport::KvxLinkFixture link(true, inst);
-        ControllerForm& f = openMenu(S::TRACKINGGEN);
+        ControllerForm& f = testsupport::openModeMenu(S::TRACKINGGEN);
         f.SoftKey_Click(4);
         QTest::keyClick(f.SoftTextBox[4], Qt::Key_Return);
         QCOMPARE(testsupport::wireText(inst), QStringLiteral("GET|TGLVL|set|TGLVL,-10"));
@@ -194,7 +183,7 @@ private slots:
         testsupport::KvxLinkFixture link(true, inst);
         KVX3Variables::Settings.RemoteModeActive = false;
         testsupport::presetModeFields();
-        ControllerForm& f = openMenu(qint16(menu));
+        ControllerForm& f = testsupport::openModeMenu(qint16(menu));
         f.ChoiceBox[std::size_t(key)]->setCurrentIndex(-1);
         f.SoftKey_Click(key);
         QCOMPARE(testsupport::wireText(inst), QStringLiteral("GET|") + keyword);

@@ -18,18 +18,6 @@ using testsupport::FakeInstrument;
 using S = ControllerFormState;
 
 namespace {
-
-// Opens the menu as its mode key lays it out, in get mode.
-ControllerForm& openMenu(qint16 menu)
-{
-    ControllerForm& f = controllerForm();
-    f.InitForm(menu);
-    f.SetTextFieldsAndFrames(menu);
-    f.FirstKeyClears = 0;
-    f.setPanelSetMode(false);
-    return f;
-}
-
 // One user pick of entry `entry`: the list on its neighbour from code, then
 // one arrow key.
 void pick(ControllerForm& f, int column, int entry)
@@ -110,7 +98,7 @@ private slots:
         FakeInstrument inst;
         testsupport::KvxLinkFixture link(true, inst);
         testsupport::presetModeFields();
-        ControllerForm& f = openMenu(qint16(menu));
+        ControllerForm& f = testsupport::openModeMenu(qint16(menu));
         QLineEdit* box = f.SoftTextBox[std::size_t(column)];
         if (typed.startsWith(QLatin1Char('#'))) {
             pick(f, column, typed.mid(1).toInt());
@@ -142,7 +130,7 @@ private slots:
         inst.addRule(refuse);
         testsupport::KvxLinkFixture link(true, inst);
         testsupport::presetModeFields();
-        ControllerForm& f = openMenu(S::TDMA);
+        ControllerForm& f = testsupport::openModeMenu(S::TDMA);
         QTest::keyClicks(f.SoftTextBox[2], QStringLiteral("2"));
         QTest::keyClick(f.SoftTextBox[2], Qt::Key_Return);
         QCOMPARE(testsupport::wireText(inst), QStringLiteral("set|MEASTIME,2"));

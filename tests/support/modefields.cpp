@@ -1,5 +1,6 @@
 #include "tests/support/modefields.h"
 
+#include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "menus/ModeGetCommands.h"
 
@@ -57,6 +58,16 @@ QString modeField(const QString& name)
         {QStringLiteral("CableLength"), s.CableLength},
     };
     return QString::number(numbers.value(name), 'g', 15);
+}
+
+ControllerForm& openModeMenu(qint16 menu)
+{
+    ControllerForm& f = controllerForm();
+    f.InitForm(menu);
+    f.SetTextFieldsAndFrames(menu);
+    f.FirstKeyClears = 0;
+    f.setPanelSetMode(false);
+    return f;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,9 @@
 #include "tests/support/fakeinstrument.h"
 
 #include <QString>
+#include <QtGlobal>
+
+class ControllerForm;
 
 namespace testsupport {
 
@@ -20,5 +23,9 @@ void presetModeFields();
 // A field by its name, as text: numbers with up to 15 digits ('3840000',
 // '0.0125'), LengthUnit and ChannelPowerUnitText as they stand.
 QString modeField(const QString& name);
+
+// Opens a menu on the front panel as its mode key lays it out (boxes empty),
+// in get mode, with no first key pending that would empty a box.
+ControllerForm& openModeMenu(qint16 menu);
 
 }  // namespace testsupport
