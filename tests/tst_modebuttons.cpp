@@ -154,11 +154,7 @@ private slots:
         rec.answer(platform::MsgAnswer::OK);
         FakeInstrument inst;
         const QByteArray setting = QByteArray("MEAS,") + QByteArray::number(r.mode);
-        FakeInstrument::Rule refuse;
-        refuse.mode = FakeInstrument::Mode::Set;
-        refuse.line = setting;
-        refuse.reply = {{0, "1\r"}};
-        inst.addRule(refuse);
+        inst.addRule(testsupport::refusal(FakeInstrument::Mode::Set, setting));
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
         showOption(f, S::ANALYZER);

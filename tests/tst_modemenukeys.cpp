@@ -174,12 +174,7 @@ private slots:
         QFETCH(QString, fieldValue);
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
-        FakeInstrument::Rule refuse;
-        refuse.mode = FakeInstrument::Mode::Get;
-        refuse.line = keyword.toLatin1();
-        refuse.reply = {{0, "1\r"}};
-        refuse.nextMode = FakeInstrument::Mode::None;
-        inst.addRule(refuse);
+        inst.addRule(testsupport::refusal(FakeInstrument::Mode::Get, keyword.toLatin1()));
         testsupport::KvxLinkFixture link(true, inst);
         KVX3Variables::Settings.RemoteModeActive = false;
         testsupport::presetModeFields();

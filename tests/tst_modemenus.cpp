@@ -123,11 +123,7 @@ private slots:
         testsupport::MessageBoxRecorder rec;
         rec.answer(platform::MsgAnswer::OK);
         FakeInstrument inst;
-        FakeInstrument::Rule refuse;
-        refuse.mode = FakeInstrument::Mode::Set;
-        refuse.line = "MEASTIME,2";
-        refuse.reply = {{0, "1\r"}};
-        inst.addRule(refuse);
+        inst.addRule(testsupport::refusal(FakeInstrument::Mode::Set, QByteArray("MEASTIME,2")));
         testsupport::KvxLinkFixture link(true, inst);
         testsupport::presetModeFields();
         ControllerForm& f = testsupport::openModeMenu(S::TDMA);

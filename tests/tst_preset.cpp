@@ -149,11 +149,7 @@ private slots:
     {
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
-        FakeInstrument::Rule refuse;
-        refuse.mode = FakeInstrument::Mode::Cmd;
-        refuse.line = "PRESET";
-        refuse.reply = {{0, "1\r"}};
-        inst.addRule(refuse);
+        inst.addRule(testsupport::refusal(FakeInstrument::Mode::Cmd, QByteArray("PRESET")));
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
         prepare(f);

@@ -14,6 +14,10 @@ namespace testsupport {
 // "set|TDMASTD, 1".
 QString wireText(const FakeInstrument& inst, QChar separator = QLatin1Char('|'));
 
+// A standing rule: the line, arriving in `mode`, is answered with status 1
+// (a refused setting, command or query), after which a mode word is due.
+FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line);
+
 // Puts the mode menus' fields on values that no answer or setting of the
 // tests gives (ChannelPowerStandard 3, DTFMode 2, the doubles 7, LengthUnit
 // and ChannelPowerUnitText "u", the other standards and the unit 0), so that
