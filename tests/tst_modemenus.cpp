@@ -4,6 +4,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "menus/ModeGetCommands.h"
+#include "menus/SoftKeyDispatch.h"
 #include "platform/lockablecombobox.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
@@ -116,6 +117,54 @@ private slots:
         QVERIFY(!f.panelInSetMode());
         QVERIFY(rec.boxes().isEmpty());
         QVERIFY(f.cursor().shape() != Qt::WaitCursor);
+    }
+
+    // A mode picked in MEAS opens its menu inside the same Enter, and the
+    // dispatch then runs that menu's set routine with the same index.
+    void modePickCascadesIntoTheModeMenu_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<QString>("expectedWire");
+        QTest::newRow("channel power") << int(S::CHANNELPOWER) << int(S::CHNPOWER)
+                                       << "set|MEAS,4|GET|CHPWRSTD|GET|CHPWR|GET|CHPWRUNIT|GET|CHPWRBW";
+        QTest::newRow("distance to fault")
+            << int(S::DISTTOFAULTMEASURE) << int(S::DISTFAULT) << "set|MEAS,7|GET|DTFMODE|GET|CABLELEN";
+    }
+
+    void modePickCascadesIntoTheModeMenu()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, menu);
+        QFETCH(QString, expectedWire);
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        for (const auto& [k, v] : {std::pair{"CHPWRSTD", "1"},
+                                   {"CHPWR", "-23.4"},
+                                   {"CHPWRUNIT", "0"},
+                                   {"CHPWRBW", "3.84e6"},
+                                   {"DTFMODE", "0"},
+                                   {"CABLELEN", "12"}})
+            inst.setValue(k, v);
+        testsupport::KvxLinkFixture link(true, inst);
+        SoftKeyDispatch::Row& meas = SoftKeyDispatch::rows()[7];
+        const SoftKeyDispatch::Procedure measSet = meas.set;
+        // The MEAS menu's pick of a mode, as its set routine makes it.
+        meas.set = [mode](int) {
+            ControllerForm& f = controllerForm();
+            if (mode == S::CHANNELPOWER)
+                f.ChnPwrButton_Click();
+            else
+                f.DistFaultButton_Click();
+        };
+        ControllerForm& f = testsupport::openModeMenu(S::MEAS);
+        f.ChoiceBoxActivated = true;
+        f.SoftTextBox_KeyPress(0, 13);
+        meas.set = measSet;
+        QCOMPARE(testsupport::wireText(inst), expectedWire);
+        QCOMPARE(f.State, qint16(menu));
+        QCOMPARE(f.InstrumentMode, qint16(mode));
+        QVERIFY(rec.boxes().isEmpty());
     }
 
     void refusedSetKeepsTheField()
