@@ -266,14 +266,14 @@ void ControllerForm::ResetButton_Click()
         PanelMessages::showExitContinuousView();
         return;
     }
-    if (PanelAction::nestedUserEvent())
-        return;
     // Without a link the preset would fail in the protocol layer (or wait
     // out a dead link) and leave nothing preset.
     if (!isConnected) {
         PanelMessages::showConnectFirst();
         return;
     }
+    if (PanelAction::nestedUserEvent())
+        return;
     PanelAction::Scope action;
     DefaultPointerOnExit pointer(*this);
     setBusyPointer(true);
