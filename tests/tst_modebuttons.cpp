@@ -1,8 +1,7 @@
 // The measurement-mode keys and their option buttons against the fake
 // instrument: the switch on the wire, the mode, option, range and unit, the
 // menu laid out and filled; refused switches; a mode that is already current;
-// the analyzer key's own path; option buttons checked by code and by the
-// user, also inside another key's wait.
+// the analyzer key's own path; the continuous view.
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
@@ -50,39 +49,12 @@ const char* const kFailures[] = {
     "Tracking Generator Mode unsuccessful", "Power Sensor Mode unsuccessful", "Channer Power Mode unsuccessful",
     "Occupied Bandwidth Mode unsuccessful", "TDMA Power unsuccessful",        "Distance to Fault Mode unsuccessful"};
 
-QAbstractButton* modeKey(ControllerForm& f, qint16 mode)
-{
-    const QList<QAbstractButton*> keys{f.AnalyzerButton, f.TrackButton, f.PwrButton,      f.ChnPwrButton,
-                                       f.OccBWButton,    f.TDMAButton,  f.DistFaultButton};
-    return keys[mode - S::ANALYZER];
-}
-
 qint64 timeOf(const FakeInstrument& inst, const QByteArray& line)
 {
     for (const FakeInstrument::TranscriptLine& t : inst.transcript())
         if (t.line == line)
             return t.ms;
     return -1;
-}
-
-// Puts the option of `mode` alone on, without running its key.
-void showOption(ControllerForm& f, qint16 mode)
-{
-    const QSignalBlocker blocker(f.modeGroup);
-    f.modeGroup->setExclusive(false);
-    for (QAbstractButton* b : f.modeGroup->buttons())
-        b->setChecked(f.modeGroup->id(b) == mode);
-    f.modeGroup->setExclusive(true);
-}
-
-void answerModeQueries(FakeInstrument& inst)
-{
-    const QList<std::pair<QByteArray, QByteArray>> values{
-        {"CHPWRSTD", "2"}, {"CHPWR", "-23.4"}, {"CHPWRUNIT", "1"}, {"CHPWRBW", "1.23e6"}, {"OBWSTD", "1"},
-        {"OBW", "4.5e6"},  {"OBWCHBW", "5e6"}, {"TDMASTD", "1"},   {"MEASTIME", "2"},     {"TDMAPWR", "-3"},
-        {"DTFMODE", "0"},  {"CABLELEN", "12"}, {"FREQOFFS", "0"}};
-    for (const auto& [k, v] : values)
-        inst.setValue(k, v);
 }
 
 bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
@@ -97,7 +69,7 @@ private slots:
     void cleanup()
     {
         mainForm().IsConnecting = false;
-        showOption(controllerForm(), S::ANALYZER);
+        testsupport::showModeOption(controllerForm(), S::ANALYZER);
     }
 
     void modeRows_data()
@@ -116,13 +88,13 @@ private slots:
         FakeInstrument inst;
         QElapsedTimer sinceStart;
         sinceStart.start();
-        answerModeQueries(inst);
+        testsupport::answerModeQueries(inst);
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
-        showOption(f, S::ANALYZER);
+        testsupport::showModeOption(f, S::ANALYZER);
         KVX3Variables::Settings.RangeIndex = 2;
         KVX3Variables::Settings.LevelUnit = 3;
-        modeKey(f, r.mode)->click();
+        testsupport::modeKey(f, r.mode)->click();
         const qint64 returned = sinceStart.elapsed();
         const QString setting = QStringLiteral("MEAS,%1").arg(r.mode);
         QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
@@ -157,10 +129,10 @@ private slots:
         inst.addRule(testsupport::refusal(FakeInstrument::Mode::Set, setting));
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
-        showOption(f, S::ANALYZER);
+        testsupport::showModeOption(f, S::ANALYZER);
         KVX3Variables::Settings.RangeIndex = 2;
         KVX3Variables::Settings.LevelUnit = 3;
-        modeKey(f, r.mode)->click();
+        testsupport::modeKey(f, r.mode)->click();
         QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QStringLiteral("set ") + QString::fromLatin1(setting));
         QCOMPARE(rec.boxes().size(), 2);
         QCOMPARE(rec.boxes()[0].title, QStringLiteral("KVX3 Error"));
@@ -182,17 +154,17 @@ private slots:
         const ModeRow& r = kRows[row];
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
-        answerModeQueries(inst);
+        testsupport::answerModeQueries(inst);
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
         f.InstrumentMode = r.mode;
-        showOption(f, r.mode);
+        testsupport::showModeOption(f, r.mode);
         const QString fillName = QString::fromLatin1(r.fillName);
         KVX3Variables::MenuVisitedBefore(fillName);
         KVX3Variables::Settings.RangeIndex = 2;
         KVX3Variables::Settings.LevelUnit = 3;
         f.FillTextFields(QStringLiteral("SPAN"));
-        modeKey(f, r.mode)->click();
+        testsupport::modeKey(f, r.mode)->click();
         QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.State, r.menu);
         QCOMPARE(f.modeGroup->checkedId(), int(r.mode));
@@ -229,7 +201,7 @@ private slots:
         ControllerForm& f = controllerForm();
         f.isConnected = false;
         f.InstrumentMode = S::TDMAPOWERMODE;
-        showOption(f, S::TDMAPOWERMODE);
+        testsupport::showModeOption(f, S::TDMAPOWERMODE);
         f.AnalyzerButton->click();
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please connect to the intrument first.")});
         QCOMPARE(rec.boxes()[0].icon, platform::MsgIcon::Information);
@@ -244,11 +216,11 @@ private slots:
     {
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
-        answerModeQueries(inst);
+        testsupport::answerModeQueries(inst);
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = controllerForm();
         f.InstrumentMode = S::POWERSENSOR;
-        showOption(f, S::POWERSENSOR);
+        testsupport::showModeOption(f, S::POWERSENSOR);
         KVX3Variables::Settings.RangeIndex = 2;
         f.AnalyzerButton->click();
         QVERIFY(rec.boxes().isEmpty());
@@ -259,66 +231,6 @@ private slots:
         QCOMPARE(f.State, S::Freq);
         QVERIFY(!KVX3Variables::Settings.ModeSwitchPending);
         QCOMPARE(KVX3Variables::Settings.RangeIndex, 2.0);
-    }
-
-    void optionCheckedWhileConnecting()
-    {
-        testsupport::MessageBoxRecorder rec;
-        FakeInstrument inst;
-        testsupport::KvxLinkFixture link(true, inst);
-        ControllerForm& f = controllerForm();
-        f.isConnected = false;
-        mainForm().IsConnecting = true;
-        f.InstrumentMode = S::CHANNELPOWER;
-        showOption(f, S::ANALYZER);
-        f.FillTextFields(QStringLiteral("SPAN"));
-        f.ChannelPowerCheck->setChecked(true);
-        QCOMPARE(f.State, S::CHNPOWER);
-        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
-        QCOMPARE(f.lastFilledMenu(), QStringLiteral("SPAN"));
-        QVERIFY(rec.boxes().isEmpty());
-        QVERIFY(!busyPointer(f));
-    }
-
-    void userPicksAnOption()
-    {
-        testsupport::MessageBoxRecorder rec;
-        FakeInstrument inst;
-        answerModeQueries(inst);
-        testsupport::KvxLinkFixture link(true, inst);
-        ControllerForm& f = controllerForm();
-        showOption(f, S::ANALYZER);
-        f.TDMAPowerCheck->click();
-        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
-                 QStringLiteral("set MEAS,6 GET TDMASTD GET MEASTIME GET TDMAPWR"));
-        QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
-        QVERIFY(f.TDMAPowerCheck->isChecked());
-        QCOMPARE(f.State, S::TDMA);
-    }
-
-    void optionPickedInsideAnotherSwitchIsTakenBack()
-    {
-        testsupport::MessageBoxRecorder rec;
-        FakeInstrument inst;
-        answerModeQueries(inst);
-        testsupport::KvxLinkFixture link(true, inst);
-        ControllerForm& f = controllerForm();
-        showOption(f, S::ANALYZER);
-        bool pickedInsideTheWait = false;
-        inst.onLine("MEAS,4", 1, this, [&] {
-            pickedInsideTheWait = KVXBas::exchangeRunning();
-            f.TDMAPowerCheck->click();
-            QVERIFY(!f.TDMAPowerCheck->isChecked());
-            QVERIFY(f.AnalyzerCheck->isChecked());
-        });
-        f.ChnPwrButton->click();
-        QVERIFY(pickedInsideTheWait);
-        QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')),
-                 QStringLiteral("set MEAS,4 GET CHPWRSTD GET CHPWR GET CHPWRUNIT GET CHPWRBW"));
-        QCOMPARE(f.modeGroup->checkedId(), int(S::CHANNELPOWER));
-        QCOMPARE(f.InstrumentMode, S::CHANNELPOWER);
-        QCOMPARE(f.State, S::CHNPOWER);
-        QVERIFY(rec.boxes().isEmpty());
     }
 
     void continuousViewRefusesEveryKey_data() { modeRows_data(); }
@@ -332,7 +244,7 @@ private slots:
         ControllerForm& f = controllerForm();
         f.State = S::SPAN;
         f.ContinuosLoopActive = true;
-        modeKey(f, kRows[row].mode)->click();
+        testsupport::modeKey(f, kRows[row].mode)->click();
         f.ContinuosLoopActive = false;
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Please exit the continuous View Mode first\r\n"
                                                          "Use the red stop button in the upper right corner.")});

@@ -4,8 +4,12 @@
 #include "link/KVX3Variables.h"
 #include "menus/ModeGetCommands.h"
 
+#include <QButtonGroup>
 #include <QHash>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringList>
+#include <QToolButton>
 
 namespace testsupport {
 
@@ -69,6 +73,32 @@ QString modeField(const QString& name)
         {QStringLiteral("CableLength"), s.CableLength},
     };
     return QString::number(numbers.value(name), 'g', 15);
+}
+
+void answerModeQueries(FakeInstrument& inst)
+{
+    const QList<std::pair<QByteArray, QByteArray>> values{
+        {"CHPWRSTD", "2"}, {"CHPWR", "-23.4"}, {"CHPWRUNIT", "1"}, {"CHPWRBW", "1.23e6"}, {"OBWSTD", "1"},
+        {"OBW", "4.5e6"},  {"OBWCHBW", "5e6"}, {"TDMASTD", "1"},   {"MEASTIME", "2"},     {"TDMAPWR", "-3"},
+        {"DTFMODE", "0"},  {"CABLELEN", "12"}, {"FREQOFFS", "0"}};
+    for (const auto& [k, v] : values)
+        inst.setValue(k, v);
+}
+
+QAbstractButton* modeKey(ControllerForm& f, qint16 mode)
+{
+    const QList<QAbstractButton*> keys{f.AnalyzerButton, f.TrackButton, f.PwrButton,      f.ChnPwrButton,
+                                       f.OccBWButton,    f.TDMAButton,  f.DistFaultButton};
+    return keys.value(mode - ControllerForm::ANALYZER);
+}
+
+void showModeOption(ControllerForm& f, qint16 mode)
+{
+    const QSignalBlocker blocker(f.modeGroup);
+    f.modeGroup->setExclusive(false);
+    for (QAbstractButton* b : f.modeGroup->buttons())
+        b->setChecked(f.modeGroup->id(b) == mode);
+    f.modeGroup->setExclusive(true);
 }
 
 ControllerForm& openModeMenu(qint16 menu)

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class ControllerForm;
+class QAbstractButton;
 
 namespace testsupport {
 
@@ -27,6 +28,14 @@ void presetModeFields();
 // A field by its name, as text: numbers with up to 15 digits ('3840000',
 // '0.0125'), LengthUnit and ChannelPowerUnitText as they stand.
 QString modeField(const QString& name);
+
+// Answers for every query of the mode menus' first fills (and FREQ's).
+void answerModeQueries(FakeInstrument& inst);
+
+// The mode key of a mode (ANALYZER to DISTTOFAULTMEASURE).
+QAbstractButton* modeKey(ControllerForm& f, qint16 mode);
+// Puts the option button of `mode` alone on, without running its key.
+void showModeOption(ControllerForm& f, qint16 mode);
 
 // Opens a menu on the front panel as its mode key lays it out (boxes empty),
 // in get mode, with no first key pending that would empty a box.
