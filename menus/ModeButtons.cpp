@@ -83,23 +83,17 @@ const ModeKey kDistFault{S::DISTTOFAULTMEASURE,
                          0,
                          "Distance to Fault Mode unsuccessful"};
 
-// Sets the default pointer on an early exit; a nested handler's end shows the
-// default as well, so nothing saved is restored.
+// Every path of a key ends with the default pointer, early exits included; a
+// nested key's end shows the default as well, so nothing saved is restored.
 class DefaultPointerOnExit {
 public:
     explicit DefaultPointerOnExit(ControllerForm& form) : m_form(form) {}
-    ~DefaultPointerOnExit()
-    {
-        if (m_armed)
-            m_form.setBusyPointer(false);
-    }
+    ~DefaultPointerOnExit() { m_form.setBusyPointer(false); }
     DefaultPointerOnExit(const DefaultPointerOnExit&) = delete;
     DefaultPointerOnExit& operator=(const DefaultPointerOnExit&) = delete;
-    void disarm() { m_armed = false; }
 
 private:
     ControllerForm& m_form;
-    bool m_armed = true;
 };
 
 void showFailure(const char* text)
