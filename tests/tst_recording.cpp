@@ -394,7 +394,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("External trigger timed out!")});
         QCOMPARE(recorder.kinds, (QStringList{"trace", "trace"}));
         const QByteArray expected = QByteArray("cmd WAIT ") + kFullRead + " cmd WAIT " + kRefresh + " cmd WAIT CR CR";
-        QCOMPARE(inst.lines(), words(expected.constData()));
+        // The last bare CR may still be on its way to the instrument.
+        QTRY_COMPARE(inst.lines(), words(expected.constData()));
         QVERIFY(!timeForm().ContinuousRecording);
         QVERIFY(!f.STOPFlag);
         QVERIFY(!f.RecordData->isChecked());
