@@ -24,6 +24,9 @@ public:
     ~ViewEnd()
     {
         m_form.StopButton_Click();
+        // The graph draws at the screen's pace; the view's last trace is
+        // shown now, not at the next frame.
+        m_form.CWGraph1->FlushReplot();
         m_form.Connection->menuAction()->setVisible(true);
         m_form.Utility->menuAction()->setVisible(true);
         m_form.RecordData->setEnabled(true);

@@ -123,6 +123,48 @@ private Q_SLOTS:
         QCOMPARE(g.graphCount(), 1);
     }
 
+    void burstOfTracesEndsDrawnWithTheNewest()
+    {
+        CWGraph g;
+        g.resize(400, 300);
+        QList<double> drawn;
+        int redraws = 0;
+        connect(&g, &QCustomPlot::afterReplot, this, [&] {
+            ++redraws;
+            drawn.clear();
+            for (auto it = g.graph(0)->data()->constBegin(); it != g.graph(0)->data()->constEnd(); ++it)
+                drawn.append(it->value);
+        });
+        const int traces = 50;
+        for (int i = 1; i <= traces; ++i) {
+            g.PlotY({double(i), double(-i)}, 0.0, 1.0);
+            QCoreApplication::processEvents();
+        }
+        // Every trace is the graph's data at once, drawn or not.
+        QCOMPARE(g.graph(0)->data()->at(0)->value, double(traces));
+        g.FlushReplot();
+        QVERIFY(!g.ReplotPending());
+        QCOMPARE(drawn, (QList<double>{double(traces), double(-traces)}));
+        QVERIFY(redraws <= traces);
+        // Nothing is left waiting to draw again.
+        const int after = redraws;
+        g.FlushReplot();
+        QCOMPARE(redraws, after);
+    }
+
+    void waitingRedrawComesWithoutFurtherTraces()
+    {
+        CWGraph g;
+        g.resize(400, 300);
+        QList<double> drawn;
+        connect(&g, &QCustomPlot::afterReplot, this, [&] { drawn = {g.graph(0)->data()->at(0)->value}; });
+        g.PlotY({1}, 0.0, 1.0);
+        g.PlotY({2}, 0.0, 1.0);
+        g.PlotY({3}, 0.0, 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.ReplotPending(), 2000);
+        QCOMPARE(drawn, QList<double>{3});
+    }
+
     void cursorDragRaisesEventsCodeDoesNot()
     {
         CWGraph g;

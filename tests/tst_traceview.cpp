@@ -338,7 +338,19 @@ private Q_SLOTS:
                           && p.PlayContinuousButton->isHidden() && !p.StopButton->isHidden();
             p.StopButton->click();
         });
+        // What the graph last drew; the view's last trace must be among it
+        // when the view returns, however fast traces came.
+        QList<double> drawn;
+        const QMetaObject::Connection spy = connect(p.CWGraph1, &QCustomPlot::afterReplot, this, [&] {
+            drawn.clear();
+            const auto data = p.CWGraph1->graph(0)->data();
+            for (auto it = data->constBegin(); it != data->constEnd(); ++it)
+                drawn.append(it->value);
+        });
         p.PlayContinuousButton->click();
+        disconnect(spy);
+        QVERIFY(!p.CWGraph1->ReplotPending());
+        QCOMPARE(drawn, p.TraceValues);
         const QList<QByteArray> lines = inst.lines();
         QCOMPARE(countOf(lines, "TRACEBIN"), stopAt);
         QCOMPARE(lines.mid(0, 20), words(kFullRead));

@@ -4,6 +4,7 @@
 #include "platform/keycodes.h"
 
 #include "platform/apperror.h"
+#include "platform/graph/framepace.h"
 
 namespace {
 constexpr double kGrabPixels = 6.0;
@@ -37,6 +38,16 @@ CWGraph::CWGraph(QWidget* parent) : QCustomPlot(parent)
     m_axes[1] = std::make_unique<CWAxis>(yAxis);
     selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
     setTrackMode(TrackCursors);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { replot(rpRefreshHint); });
+    // Any redraw, whatever asked for it, shows the newest data: a waiting
+    // one is then done.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        m_frameTimer.stop();
+        m_dataUndrawn = false;
+    });
+    connect(this, &QCustomPlot::afterReplot, this, [this] { m_sinceReplot.start(); });
 }
 
 CWGraph::~CWGraph() = default;
@@ -95,10 +106,29 @@ void CWGraph::PlotY(const QList<double>& values, double firstX, double stepX)
     for (qsizetype i = 0; i < values.size(); ++i)
         keys.append(firstX + double(i) * stepX);
     graph(0)->setData(keys, values, true);
-    replot(rpQueuedReplot);
+    requestReplot();
 }
 
 void CWGraph::Refresh() { replot(rpImmediateRefresh); }
+
+void CWGraph::requestReplot()
+{
+    m_dataUndrawn = true;
+    if (m_frameTimer.isActive())
+        return;
+    const qint64 frame = platform::displayFrameMs(*this);
+    const qint64 since = m_sinceReplot.isValid() ? m_sinceReplot.elapsed() : frame;
+    if (since >= frame)
+        replot(rpQueuedReplot);
+    else
+        m_frameTimer.start(int(frame - since));
+}
+
+void CWGraph::FlushReplot()
+{
+    if (m_dataUndrawn)
+        replot(rpRefreshHint);
+}
 
 QByteArray CWGraph::Image()
 {

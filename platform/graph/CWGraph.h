@@ -11,6 +11,9 @@
 
 #include <qcustomplot.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -40,11 +43,17 @@ public:
     CWAnnotation* Annotations(const QString& name);
     CWAnnotation& AnnotationsAdd(const QString& name);
 
-    // Draws the one trace, point i at firstX + i * stepX, replacing the
-    // previous trace.
+    // Sets the one trace, point i at firstX + i * stepX, replacing the
+    // previous trace. The data is the graph's at once; the picture follows
+    // at most once per display frame (a trace source faster than the screen
+    // is not slowed down by drawing each trace), always with the newest data.
     void PlotY(const QList<double>& values, double firstX, double stepX);
     // Redraws at once.
     void Refresh();
+    // True while data set by PlotY is not drawn yet.
+    bool ReplotPending() const { return m_dataUndrawn; }
+    // Draws a waiting redraw now (the last trace of a run is shown at its end).
+    void FlushReplot();
     // A picture of the graph as a Windows metafile (the bytes of the file).
     QByteArray Image();
 
@@ -66,10 +75,16 @@ protected:
 
 private:
     int cursorAt(const QPointF& pos) const;
+    // A redraw at the next pump, or at the end of the current display frame
+    // when the graph was drawn less than one frame ago.
+    void requestReplot();
 
     std::array<std::unique_ptr<CWAxis>, 2> m_axes;
     std::vector<std::unique_ptr<CWCursor>> m_cursors;
     std::vector<std::unique_ptr<CWAnnotation>> m_annotations;
     qint32 m_trackMode = TrackCursors;
     int m_dragCursor = 0;  // 1-based; 0 when no drag runs
+    QTimer m_frameTimer;            // a redraw waiting for its frame
+    QElapsedTimer m_sinceReplot;    // since the last redraw, whoever asked
+    bool m_dataUndrawn = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/graph/Graph3DInputHandler.h"
 #include "platform/graph/Graph3DRenderer.h"
+#include "platform/graph/framepace.h"
 #include "platform/keycodes.h"
 
 #include <QKeyEvent>
@@ -44,14 +45,20 @@ void CWGraph3D::modelChanged(Change change)
 
 void CWGraph3D::scheduleSync()
 {
-    // One redraw for a burst of changes (a trace adds a plot and sets axes).
+    // One redraw for a burst of changes (a trace adds a plot and sets axes),
+    // and at most one per display frame counted from the end of the last:
+    // traces may come faster than the screen, and a software renderer may
+    // take longer than a frame. The model holds every change meanwhile.
     if (!m_renderer || m_syncQueued)
         return;
     m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
+    const qint64 frame = platform::displayFrameMs(*this);
+    const qint64 since = m_sinceSync.isValid() ? m_sinceSync.elapsed() : frame;
+    QTimer::singleShot(int(std::max<qint64>(0, frame - since)), Qt::PreciseTimer, this, [this] {
         m_syncQueued = false;
         if (m_renderer)
             m_renderer->syncAll();
+        m_sinceSync.start();
     });
 }
 

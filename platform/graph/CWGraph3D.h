@@ -11,6 +11,7 @@
 // and Click once the pick under the mouse is known. GUI thread only.
 #include "platform/graph/Graph3DModel.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -60,4 +61,5 @@ private:
     Graph3DInputHandler* m_input = nullptr;
     std::unique_ptr<Graph3DRenderer> m_renderer;
     bool m_syncQueued = false;
+    QElapsedTimer m_sinceSync;  // since the last redraw ended
 };
