@@ -112,8 +112,10 @@ private slots:
         // The instrument needs its pause after these two switches.
         if (r.mode == S::OCCBANDWIDTH)
             QVERIFY(timeOf(inst, "OBWSTD") - timeOf(inst, setting.toLatin1()) >= 2000);
+        // The two times come from two clocks that read whole milliseconds
+        // from origins a moment apart: allow their rounding.
         if (r.mode == S::POWERSENSOR)
-            QVERIFY(returned - timeOf(inst, setting.toLatin1()) >= 2500);
+            QVERIFY(returned - timeOf(inst, setting.toLatin1()) >= 2500 - 2);
     }
 
     void switchRefused_data() { modeRows_data(); }
