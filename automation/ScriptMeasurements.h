@@ -51,7 +51,8 @@ public:
     virtual RowOutcome runRow(MeasuringRow row, ScriptInterpreter& run) = 0;
 };
 
-// Until the measuring commands exist a matched measuring row does nothing.
+// A run without measuring commands (tests of the dispatch alone): a matched
+// measuring row does nothing.
 class NoScriptMeasurements : public ScriptMeasurements {
 public:
     RowOutcome runRow(MeasuringRow, ScriptInterpreter&) override { return RowOutcome::Continue; }

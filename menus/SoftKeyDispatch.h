@@ -7,8 +7,8 @@
 // same event with the same index. Each routine takes the column index (0 to
 // 4) and tests the open menu, the index and the panel mode itself.
 //
-// The per-menu routines install themselves in their rows; an empty routine
-// does nothing. Tests install recorders. GUI thread only.
+// The table names each menu's routines; an empty routine does nothing.
+// Tests may replace routines with recorders. GUI thread only.
 #include <QList>
 #include <QString>
 #include <QtGlobal>
