@@ -20,7 +20,7 @@
 
 using testsupport::FakeInstrument;
 using testsupport::MenuDriver;
-using testsupport::wire;
+using testsupport::wireText;
 using S = ControllerFormState;
 
 namespace {
@@ -234,7 +234,7 @@ private slots:
             drive.softKey(column);
 
         QFETCH(QString, wire);
-        QCOMPARE(testsupport::wire(inst), wire);
+        QCOMPARE(testsupport::wireText(inst), wire);
         QFETCH(QString, fields);
         checkFields(fields);
         QFETCH(QString, refresh);
@@ -320,7 +320,7 @@ private slots:
         inst.setValue(keyword, answer);
         inst.clearTranscript();
         drive.softKey(column);
-        QCOMPARE(wire(inst), "GET|" + QString::fromLatin1(keyword));
+        QCOMPARE(wireText(inst), "GET|" + QString::fromLatin1(keyword));
         QFETCH(QString, box);
         QCOMPARE(f.SoftTextBox[std::size_t(column)]->text(), box);
         QFETCH(QString, list);
@@ -349,7 +349,7 @@ private slots:
         inst.clearTranscript();
         drive.softKey(2);
         drive.softKey(3);
-        QCOMPARE(wire(inst), QStringLiteral("GET|FREQ|GET|SPAN|GET|FREQ|GET|SPAN"));
+        QCOMPARE(wireText(inst), QStringLiteral("GET|FREQ|GET|SPAN|GET|FREQ|GET|SPAN"));
         checkBoxes(QStringLiteral("2=90 MHz;3=110 MHz"));
         checkFields(QStringLiteral("CenterFrequency=1.5e9;Span=1e9"));
         QVERIFY(rec.boxes().isEmpty());
@@ -381,7 +381,7 @@ private slots:
         drive.open(S::Freq);
         inst.clearTranscript();
         drive.type(0, QStringLiteral("1.2G"));
-        QCOMPARE(wire(inst), QStringLiteral("set|FREQ,1200000000|GET|SPAN"));
+        QCOMPARE(wireText(inst), QStringLiteral("set|FREQ,1200000000|GET|SPAN"));
         checkFields(QStringLiteral("CenterFrequency=1.2e9;Span=1e9"));
         checkBoxes(QStringLiteral("1=1 GHz;2=700 MHz;3=1.7 GHz"));
         QCOMPARE(drive.refreshes, QStringList{QStringLiteral("Span TraceDet")});
@@ -408,7 +408,7 @@ private slots:
         drive.type(0, QStringLiteral("1M"));
         drive.softKey(3);
         drive.softKey(3);
-        QCOMPARE(wire(inst), QStringLiteral("set|SPAN,1000000|set|SPAN, 10000000|set|SPAN, 10000000"));
+        QCOMPARE(wireText(inst), QStringLiteral("set|SPAN,1000000|set|SPAN, 10000000|set|SPAN, 10000000"));
         checkFields(QStringLiteral("Span=1e7;LastSpan=1e7"));
         QCOMPARE(controllerForm().SpanLabel->text(), QStringLiteral("Span: 10 MHz"));
         const QString refresh = QStringLiteral("Freq Span TraceDet");
@@ -436,7 +436,7 @@ private slots:
         });
         drive.type(0, QStringLiteral("1M"));
         QVERIFY(clickedInside);
-        QCOMPARE(wire(inst), QStringLiteral("set|SPAN,1000000"));
+        QCOMPARE(wireText(inst), QStringLiteral("set|SPAN,1000000"));
         checkFields(QStringLiteral("Span=1e6;CenterFrequency=1.5e9;LastSpan=1e9"));
         QCOMPARE(controllerForm().SpanLabel->text(), QStringLiteral("Span: 1 MHz"));
         QCOMPARE(drive.refreshes, QStringList{QStringLiteral("Freq TraceDet")});

@@ -21,7 +21,7 @@
 
 using testsupport::FakeInstrument;
 using testsupport::MenuDriver;
-using testsupport::wire;
+using testsupport::wireText;
 using S = ControllerFormState;
 
 namespace {
@@ -221,7 +221,7 @@ private slots:
         else
             rig.drive->pick(column, input.toInt());
         QFETCH(QString, wire);
-        QCOMPARE(testsupport::wire(rig.inst), wire);
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
         QFETCH(QString, fields);
         checkFields(fields);
         QFETCH(QString, boxes);
@@ -270,7 +270,7 @@ private slots:
         KVX3Variables::Settings.ExtTriggerActive = b[2] == QLatin1String("1");
         rig.drive->pick(3, position);
         QFETCH(QString, wire);
-        QCOMPARE(testsupport::wire(rig.inst), wire);
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
         QFETCH(QString, after);
         const QStringList a = after.split(QLatin1Char(' '));
         QCOMPARE(f.softKeyCaption(4), caption(a[0]));
@@ -320,7 +320,7 @@ private slots:
         controllerForm().setSoftKeyCaption(4, ::caption(caption));
         rig.drive->type(4, input);
         QFETCH(QString, wire);
-        QCOMPARE(testsupport::wire(rig.inst), wire);
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
         QFETCH(QString, lines);
         QCOMPARE(numbers(rig.drive->triggerLines), lines);
         checkFields(QStringLiteral("TriggerDelay=0.5"));
@@ -407,7 +407,7 @@ private slots:
         rig.inst.setValue(keyword, answer);
         rig.drive->softKey(column);
         QFETCH(QString, wire);
-        QCOMPARE(testsupport::wire(rig.inst), wire);
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
         QFETCH(QString, boxes);
         checkBoxes(boxes);
         QFETCH(QString, lists);
@@ -441,7 +441,7 @@ private slots:
             {FakeInstrument::Mode::Get, "SWPTIME", false, true, {{0, "0\r.05\r"}}, FakeInstrument::Mode::None});
         controllerForm().ChoiceBox[1]->setCurrentIndex(1);
         rig.drive->softKey(1);
-        QCOMPARE(wire(rig.inst), QStringLiteral("set|SWPTIME,0|GET|SWPTIME|GET|SWPTIME"));
+        QCOMPARE(wireText(rig.inst), QStringLiteral("set|SWPTIME,0|GET|SWPTIME|GET|SWPTIME"));
         checkFields(QStringLiteral("SweepTime=0.05"));
         checkBoxes(QStringLiteral("0=50 ms;1=On"));
         checkLists(QStringLiteral("1=On"));
@@ -456,7 +456,7 @@ private slots:
             Rig rig(S::BW, setting);
             ControllerForm& f = controllerForm();
             rig.drive->softKey(column);
-            QCOMPARE(wire(rig.inst), QStringLiteral("set|") + QLatin1String(setting));
+            QCOMPARE(wireText(rig.inst), QStringLiteral("set|") + QLatin1String(setting));
             checkBoxes(QStringLiteral("0=;1=;2=;3="));
             checkLists(QStringLiteral("0=300 kHz;2=30 kHz"));
             checkFields(QStringLiteral("RBWIndex=8;VBWIndex=8"));
@@ -465,7 +465,7 @@ private slots:
         }
         Rig rig(S::SWEEP, "SWPTIME,0");
         rig.drive->softKey(1);
-        QCOMPARE(wire(rig.inst), QStringLiteral("set|SWPTIME,0"));
+        QCOMPARE(wireText(rig.inst), QStringLiteral("set|SWPTIME,0"));
         checkFields(QStringLiteral("SweepTime=0.1"));
         checkLists(QStringLiteral("1=On"));
         QVERIFY(controllerForm().SoftTextBox[1]->text().isEmpty());
@@ -486,7 +486,7 @@ private slots:
         });
         rig.drive->pick(0, 3);
         QVERIFY(clickedInside);
-        QCOMPARE(wire(rig.inst), QStringLiteral("set|RBW,3"));
+        QCOMPARE(wireText(rig.inst), QStringLiteral("set|RBW,3"));
         checkBoxes(QStringLiteral("0=;1=Manual;2=;3="));
         checkLists(QStringLiteral("0=1 kHz;2=30 kHz"));
         checkFields(QStringLiteral("RBWIndex=3;VBWIndex=8"));
@@ -504,7 +504,7 @@ private slots:
         f.FirstKeyClears = 1;
         QTest::keyClicks(f.SoftTextBox[4], QStringLiteral("40"));
         QTest::keyClick(f.SoftTextBox[4], Qt::Key_Return);
-        QCOMPARE(wire(rig.inst), QStringLiteral("set|TRIGLVL,40"));
+        QCOMPARE(wireText(rig.inst), QStringLiteral("set|TRIGLVL,40"));
         QCOMPARE(triggerFlag(), 1);
     }
 };

@@ -49,14 +49,6 @@ const char* const kFailures[] = {
     "Tracking Generator Mode unsuccessful", "Power Sensor Mode unsuccessful", "Channer Power Mode unsuccessful",
     "Occupied Bandwidth Mode unsuccessful", "TDMA Power unsuccessful",        "Distance to Fault Mode unsuccessful"};
 
-qint64 timeOf(const FakeInstrument& inst, const QByteArray& line)
-{
-    for (const FakeInstrument::TranscriptLine& t : inst.transcript())
-        if (t.line == line)
-            return t.ms;
-    return -1;
-}
-
 bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
 
 }  // namespace
@@ -111,11 +103,11 @@ private slots:
         QVERIFY(!busyPointer(f));
         // The instrument needs its pause after these two switches.
         if (r.mode == S::OCCBANDWIDTH)
-            QVERIFY(timeOf(inst, "OBWSTD") - timeOf(inst, setting.toLatin1()) >= 2000);
+            QVERIFY(testsupport::arrivalOf(inst, "OBWSTD") - testsupport::arrivalOf(inst, setting.toLatin1()) >= 2000);
         // The two times come from two clocks that read whole milliseconds
         // from origins a moment apart: allow their rounding.
         if (r.mode == S::POWERSENSOR)
-            QVERIFY(returned - timeOf(inst, setting.toLatin1()) >= 2500 - 2);
+            QVERIFY(returned - testsupport::arrivalOf(inst, setting.toLatin1()) >= 2500 - 2);
     }
 
     void switchRefused_data() { modeRows_data(); }

@@ -10,6 +10,7 @@
 #include "tests/support/filedialogrecorder.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/panelprobe.h"
 #include "tests/support/scriptrecorders.h"
 
 #include <QDateTime>
@@ -53,13 +54,7 @@ struct Rig {
         run.cmdExecute_Click();
     }
     // Every line the instrument received, joined by "|".
-    QString wire() const
-    {
-        QStringList out;
-        for (const QByteArray& l : inst.lines())
-            out.append(QString::fromLatin1(l));
-        return out.join(QLatin1Char('|'));
-    }
+    QString wire() const { return testsupport::wireText(inst); }
     // The results file's lines from the key field on.
     QStringList resultLines() const
     {

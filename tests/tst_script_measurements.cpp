@@ -17,6 +17,7 @@
 #include "tests/support/filedialogrecorder.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/panelprobe.h"
 #include "tests/support/scriptrecorders.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ public:
         inst.clearTranscript();
         run.cmdExecute_Click();
     }
-    QString wire() const { return QString::fromLatin1(inst.lines().join(' ')); }
+    QString wire() const { return testsupport::wireText(inst, QLatin1Char(' ')); }
     // The front panel's routines called by the lines (the run's start
     // always clears the waterfall).
     QStringList calls() const

@@ -69,12 +69,4 @@ QString MenuDriver::flagsText(const MenuRoutines::TraceRefresh& flags)
     return on.join(QLatin1Char(' '));
 }
 
-QString wire(const FakeInstrument& instrument)
-{
-    QStringList out;
-    for (const QByteArray& line : instrument.lines())
-        out << QString::fromLatin1(line);
-    return out.join(QLatin1Char('|'));
-}
-
 }  // namespace testsupport

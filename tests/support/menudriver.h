@@ -6,6 +6,7 @@
 // routines ask for are recorded instead of run (no exchange). GUI thread;
 // create it after the link fixture.
 #include "menus/MenuRoutines.h"
+#include "tests/support/panelprobe.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,5 @@ public:
 
     static QString flagsText(const MenuRoutines::TraceRefresh& flags);
 };
-
-// The peer's lines joined by "|" ("set|FREQ,1500000000|GET|SPAN").
-QString wire(const FakeInstrument& instrument);
 
 }  // namespace testsupport

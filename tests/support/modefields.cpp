@@ -13,25 +13,6 @@
 
 namespace testsupport {
 
-QString wireText(const FakeInstrument& inst, QChar separator)
-{
-    QStringList words;
-    for (const QByteArray& l : inst.lines())
-        words << QString::fromLatin1(l);
-    return words.join(separator);
-}
-
-FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line)
-{
-    FakeInstrument::Rule r;
-    r.mode = mode;
-    r.line = line;
-    r.standing = true;
-    r.reply = {{0, "1\r"}};
-    r.nextMode = FakeInstrument::Mode::None;
-    return r;
-}
-
 void presetModeFields()
 {
     InstrumentSettings& s = KVX3Variables::Settings;

@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the measurement-mode menu tests: the wire as one text, and the
-// settings fields those menus write, preset and read back by name.
+// Helpers of the measurement-mode menu tests: the settings fields those menus write, preset and read back by name.
 #include "tests/support/fakeinstrument.h"
+#include "tests/support/panelprobe.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,14 +10,6 @@ class ControllerForm;
 class QAbstractButton;
 
 namespace testsupport {
-
-// The lines the instrument received (without CR), joined by `separator`:
-// "set|TDMASTD, 1".
-QString wireText(const FakeInstrument& inst, QChar separator = QLatin1Char('|'));
-
-// A standing rule: the line, arriving in `mode`, is answered with status 1
-// (a refused setting, command or query), after which a mode word is due.
-FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line);
 
 // Puts the mode menus' fields on values that no answer or setting of the
 // tests gives (ChannelPowerStandard 3, DTFMode 2, the doubles 7, LengthUnit

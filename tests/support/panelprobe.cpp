@@ -51,7 +51,15 @@ void answerQuery(FakeInstrument& inst, const QByteArray& keyword, const QByteArr
     inst.addRule(r);
 }
 
-void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArray& line)
+QString wireText(const FakeInstrument& inst, QChar separator)
+{
+    QStringList words;
+    for (const QByteArray& l : inst.lines())
+        words << QString::fromLatin1(l);
+    return words.join(separator);
+}
+
+FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line)
 {
     FakeInstrument::Rule r;
     r.mode = mode;
@@ -59,7 +67,12 @@ void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArra
     r.standing = true;
     r.reply = {{0, "1\r"}};
     r.nextMode = FakeInstrument::Mode::None;
-    inst.addRule(r);
+    return r;
+}
+
+void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArray& line)
+{
+    inst.addRule(refusal(mode, line));
 }
 
 void resetMarkerGroup(ControllerForm& f)

@@ -13,6 +13,9 @@ namespace testsupport {
 // Every exchange as "<mode word> <line>" in order: "set MARK1,1500000000",
 // "GET MARK1", "cmd MARKPK".
 QStringList exchanges(const FakeInstrument& inst);
+// The lines the instrument received (without CR), joined by `separator`:
+// "set|FREQ,1500000000|GET|SPAN".
+QString wireText(const FakeInstrument& inst, QChar separator = QLatin1Char('|'));
 // The keywords queried, in order.
 QStringList queried(const FakeInstrument& inst);
 // When (ms since the instrument was made) the line first arrived; -1: never.
@@ -20,7 +23,10 @@ qint64 arrivalOf(const FakeInstrument& inst, const QByteArray& line);
 
 // The query `keyword` answers `answer` from now on, whatever a set stored.
 void answerQuery(FakeInstrument& inst, const QByteArray& keyword, const QByteArray& answer);
-// The line, arriving in `mode`, gets status 1 in place of its answer.
+// A standing rule: the line, arriving in `mode`, is answered with status 1
+// (a refused setting, command or query), after which a mode word is due.
+FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line);
+// Adds that rule to the instrument.
 void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArray& line);
 
 // The graph's two marker cursors as start-up makes them (hidden, cyan and
