@@ -242,10 +242,9 @@ void SerialControl::pollDevice()
     }
     if (!m_port)
         return;
-    const QSerialPort::SerialPortError error = m_port->error();
-    if (error == QSerialPort::TimeoutError) {
+    if (m_port->error() == QSerialPort::TimeoutError) {
         m_port->clearError();
-    } else if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
+    } else if (isReadFailure() && !recoverFromReadFailure()) {
         // A device that went away under a poll that runs no events: the
         // queued close would never come, and every poll would fail again.
         closePort();
@@ -349,20 +348,66 @@ void SerialControl::onError(QSerialPort::SerialPortError error)
     case QSerialPort::UnknownError: code = comEventDCB; break;
     default: return;  // time-outs of polls, refused line controls, open errors
     }
+    if (m_checkingRead)
+        return;  // the check below decides
     qCInfo(lcSerial) << "serial error" << error << (m_port ? m_port->errorString() : QString());
-    queueEvent(code);
-    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {
-        // The device is gone; close from the event loop, not inside Qt's own
-        // signal emission.
-        const quint64 gen = m_generation;
-        QMetaObject::invokeMethod(
-            this,
-            [this, gen] {
-                if (gen == m_generation)
-                    closePort();
-            },
-            Qt::QueuedConnection);
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) {
+        queueEvent(code);
+        return;
     }
+    // Decide from the event loop, not inside Qt's own signal emission: a
+    // device that is gone gets the error event and is closed; a wake that
+    // only found nothing to read is no error at all.
+    const quint64 gen = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, gen] {
+            if (gen != m_generation || !m_port)
+                return;
+            if (recoverFromReadFailure())
+                return;
+            deliverEvent(code, gen);
+            if (gen == m_generation)
+                closePort();
+        },
+        Qt::QueuedConnection);
+}
+
+bool SerialControl::isReadFailure() const
+{
+    if (!m_port)
+        return false;
+    const QSerialPort::SerialPortError error = m_port->error();
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+}
+
+bool SerialControl::recoverFromReadFailure()
+{
+    // Qt reports a read that finds nothing as it reports a lost device. That
+    // happens when the bytes that woke the port were taken by an Input call
+    // made earlier in the same event-loop pass. Only a hang-up, or a device
+    // that reports data and still fails to deliver it, is a lost device.
+    pollfd p{int(m_port->handle()), POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return false;
+    m_checkingRead = true;
+    m_port->clearError();
+    bool alive = true;
+    if (p.revents & POLLIN) {
+        m_port->waitForReadyRead(0);
+        alive = !isReadFailure();
+        if (alive && m_port->error() == QSerialPort::TimeoutError)
+            m_port->clearError();
+    }
+    m_checkingRead = false;
+    if (!alive)
+        return false;
+    // Qt stops watching the device after such a failure; this starts it again.
+    m_port->setReadBufferSize(m_port->readBufferSize());
+    qCInfo(lcSerial) << "empty read on" << m_port->portName() << "ignored";
+    if (m_port->bytesAvailable() > 0)
+        onReadyRead();
+    return true;
 }
 
 void SerialControl::queueEvent(int code)

@@ -132,6 +132,8 @@ private:
     void applyLines();
     void closePort();
     void pollDevice();
+    bool isReadFailure() const;
+    bool recoverFromReadFailure();
 
     std::unique_ptr<QSerialPort> m_port;
     QString m_path;
@@ -152,6 +154,7 @@ private:
     int m_inputMode = comInputModeText;
     int m_commEvent = 0;
     bool m_receiveDue = false;
+    bool m_checkingRead = false;
     quint64 m_generation = 0;
 };
 

@@ -6,9 +6,11 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/testenv.h"
 
+#include <QSocketNotifier>
 #include <QTest>
 #include <memory>
 #include <termios.h>
+#include <unistd.h>
 
 using platform::SerialControl;
 using testsupport::PortMapFixture;
@@ -242,6 +244,45 @@ private Q_SLOTS:
         platform::waitMs(100);
         QCOMPARE(events, before);
         QVERIFY(!port.PortOpen());
+    }
+
+    void emptyWakeAfterAnotherReaderKeepsThePortOpen()
+    {
+        // Another handler of the same event-loop pass reads the bytes that
+        // woke the port; the port's own wake then finds nothing to read.
+        // That is no lost device: the port stays open and keeps receiving.
+        testsupport::TestEnvironment env;
+        PortMapFixture com(9);
+        int wake[2];
+        QCOMPARE(::pipe(wake), 0);
+        SerialControl port;
+        QByteArray taken;
+        QSocketNotifier first(wake[0], QSocketNotifier::Read);  // ahead of the port's own
+        QObject::connect(&first, &QSocketNotifier::activated, [&] {
+            char c;
+            QCOMPARE(::read(wake[0], &c, 1), ssize_t(1));
+            taken += port.InputBytes();
+        });
+        openAt(port, 9, QStringLiteral("9600,N,8,1"));
+        QList<int> events;
+        QObject::connect(&port, &SerialControl::OnComm, [&] { events << port.CommEvent(); });
+
+        QVERIFY(com.pty().write("0\r"));
+        platform::sleepMs(30);
+        QCOMPARE(::write(wake[1], "x", 1), ssize_t(1));
+        QVERIFY(platform::waitUntil([&] { return !taken.isEmpty(); }, 2000));
+        QCOMPARE(taken, QByteArray("0\r"));
+        platform::waitMs(100);
+        QVERIFY(port.PortOpen());
+
+        QVERIFY(com.pty().write("1\r"));
+        QVERIFY(platform::waitUntil([&] { return port.CommEvent() == SerialControl::comEvReceive; }, 2000));
+        QCOMPARE(port.InputBytes(), QByteArray("1\r"));
+        QVERIFY(port.PortOpen());
+        for (int code : events)
+            QVERIFY2(code < 1000, qPrintable(QString::number(code)));  // no error event reached the link
+        ::close(wake[0]);
+        ::close(wake[1]);
     }
 };
 
