@@ -11,6 +11,7 @@
 #include "platform/richtext/DisplayLines.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"
+#include "platform/windowpaintpacer.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpKeyFilter.h"
 
@@ -35,6 +36,9 @@ ControllerForm::ControllerForm(QWidget* parent) : QMainWindow(parent)
     new ManualCommandTerminal(ManualCommandText, SendButton, ManualCommandTextAnsw, LocalButton, this);
     KVXBas::setFrontPanel(this);
     setConnectionPanel(this);
+    // Traces arrive faster than the screen shows them; the panel's buttons
+    // change state around every read.
+    new platform::WindowPaintPacer(this);
 }
 
 ControllerForm::~ControllerForm()

@@ -4,6 +4,7 @@
 #include "platform/settingsstore.h"
 #include "platform/timerlib.h"
 #include "platform/waits.h"
+#include "platform/windowpaintpacer.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/testenv.h"
 
@@ -222,6 +223,53 @@ private Q_SLOTS:
         QVERIFY(!timer.isRunning());
         timer.setInterval(20);
         QVERIFY(timer.isRunning());
+    }
+
+    void windowPaintsAtMostOncePerFrameAndShowsTheLastState()
+    {
+        // A button toggled on every pass of a fast loop: its state follows at
+        // once, its pixels once a frame, and the last state is what is shown.
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Single"), &window);
+        new platform::WindowPaintPacer(&window);
+        window.resize(200, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        platform::waitMs(100);
+
+        struct PaintLog : QObject {
+            QList<bool> enabledWhenPainted;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    enabledWhenPainted << static_cast<QWidget*>(o)->isEnabled();
+                return false;
+            }
+        } log;
+        button->installEventFilter(&log);
+
+        QElapsedTimer clock;
+        clock.start();
+        int toggles = 0;
+        while (clock.elapsed() < 200) {
+            button->setEnabled(!button->isEnabled());
+            ++toggles;
+            platform::pumpEvents();
+        }
+        const bool last = button->isEnabled();
+        const qint64 frames = clock.elapsed() / 4 + 2;  // the shortest frame there is
+        QVERIFY2(toggles > 2 * frames, "the loop must outrun the screen for this test to mean anything");
+        QVERIFY(log.enabledWhenPainted.size() <= frames);
+        platform::waitMs(100);
+        QVERIFY(!log.enabledWhenPainted.isEmpty());
+        QCOMPARE(log.enabledWhenPainted.last(), last);
+
+        // Once the window has been still for a frame, a change paints at once.
+        const qsizetype before = log.enabledWhenPainted.size();
+        button->setEnabled(!last);
+        platform::pumpEvents();
+        QCOMPARE(log.enabledWhenPainted.size(), before + 1);
+        QCOMPARE(log.enabledWhenPainted.last(), !last);
     }
 
     void settingsStoreRoundTripsValuesWithCommas()

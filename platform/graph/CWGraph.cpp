@@ -4,7 +4,7 @@
 #include "platform/keycodes.h"
 
 #include "platform/apperror.h"
-#include "platform/graph/framepace.h"
+#include "platform/framepace.h"
 
 namespace {
 constexpr double kGrabPixels = 6.0;

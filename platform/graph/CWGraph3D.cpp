@@ -2,7 +2,7 @@
 
 #include "platform/graph/Graph3DInputHandler.h"
 #include "platform/graph/Graph3DRenderer.h"
-#include "platform/graph/framepace.h"
+#include "platform/framepace.h"
 #include "platform/keycodes.h"
 
 #include <QKeyEvent>
