@@ -354,9 +354,12 @@ void SocketControl::pollSocket()
     for (;;) {
         const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
         if (n > 0) {
-            // On to the system's "nothing more" (or the peer's end right
-            // behind the data).
             m_taken.append(buf, n);
+            // A short read took all the system held: asking again would only
+            // hear "nothing more". A full one may have left more behind it,
+            // or the peer's end, which the next poll finds otherwise.
+            if (size_t(n) < sizeof buf)
+                break;
             continue;
         }
         if (n < 0 && errno == EINTR)
