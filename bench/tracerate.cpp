@@ -4,9 +4,11 @@
 //
 // Run (under a display for the shown run): tracerate [passes] [--cpu N]
 // Each measurement gets a fresh Echobench in a process of its own (its log
-// grows with every exchange): the floor; the view with the waterfall hidden
-// (offscreen); the view with the waterfall shown. The view is timed from
-// trace 102 (history full) for `passes` more traces.
+// grows with every exchange). The floor and the view with the waterfall
+// hidden (offscreen) run in turns, five rounds, so that both see the same
+// load of a shared machine; the ratio is the median of the rounds' ratios.
+// Then one run with the waterfall shown. The view is timed from trace 102
+// (history full) for `passes` more traces.
 // A pass of the view: "cmd"/"WAIT" and "GET"/"TRACEBIN" ("0" CR and 1205
 // bytes), as the floor does it.
 #include "bench/bareclient.h"
@@ -45,6 +47,14 @@ struct Run {
 
     double totalMs() const { return endsMs.empty() ? 0 : endsMs.back(); }
     double rate() const { return endsMs.empty() ? 0 : 1000.0 * double(endsMs.size()) / totalMs(); }
+    double medianPassMs() const
+    {
+        std::vector<double> d = passes();
+        if (d.empty())
+            return 0;
+        std::nth_element(d.begin(), d.begin() + qsizetype(d.size() / 2), d.end());
+        return d[d.size() / 2];
+    }
     std::vector<double> passes() const
     {
         std::vector<double> d;
@@ -216,12 +226,20 @@ QString figures(const Run& r)
     const std::vector<double> d = r.passes();
     const double mean = d.empty() ? 0 : r.totalMs() / double(d.size());
     const double max = d.empty() ? 0 : *std::max_element(d.begin(), d.end());
-    return QStringLiteral("%1 traces/s, mean %2 ms, max %3 ms per pass; first third %4/s, last third %5/s")
+    return QStringLiteral(
+               "%1 traces/s, mean %2 ms, median %6 ms, max %3 ms per pass; first third %4/s, last third %5/s")
         .arg(r.rate(), 0, 'f', 1)
         .arg(mean, 0, 'f', 2)
         .arg(max, 0, 'f', 2)
         .arg(r.thirdRate(false), 0, 'f', 1)
-        .arg(r.thirdRate(true), 0, 'f', 1);
+        .arg(r.thirdRate(true), 0, 'f', 1)
+        .arg(r.medianPassMs(), 0, 'f', 3);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // A child run prints its pass end times on one line: "ENDS d1 d2 ..." and
@@ -285,26 +303,41 @@ int main(int argc, char** argv)
     out << "passes: " << passes << " after " << kHistoryFull << " traces, "
         << (cpu >= 0 ? QStringLiteral("pinned to processor %1").arg(cpu) : QStringLiteral("not pinned")) << "\n";
     out.flush();
-    const Run floor = runChild(QStringLiteral("floor"), passes);
-    out << "floor (bare client):       " << figures(floor) << "\n";
-    out.flush();
-    const Run hidden = runChild(QStringLiteral("hidden"), passes);
-    out << "view, waterfall hidden:    " << figures(hidden) << "\n";
-    out.flush();
+    constexpr int kRounds = 5;
+    std::vector<double> rateRatios;
+    std::vector<double> medianRatios;
+    Run hidden;
+    for (int round = 1; round <= kRounds; ++round) {
+        const Run floor = runChild(QStringLiteral("floor"), passes);
+        hidden = runChild(QStringLiteral("hidden"), passes);
+        if (int(floor.endsMs.size()) != passes || int(hidden.endsMs.size()) != passes || floor.rate() <= 0) {
+            out << "SOME RUNS FAILED\n";
+            return 1;
+        }
+        out << "round " << round << "\n";
+        out << "  floor (bare client):     " << figures(floor) << "\n";
+        out << "  view, waterfall hidden:  " << figures(hidden) << "\n";
+        out.flush();
+        rateRatios.push_back(hidden.rate() / floor.rate());
+        medianRatios.push_back(floor.medianPassMs() / hidden.medianPassMs());
+    }
     const Run shown = runChild(QStringLiteral("shown"), passes);
     out << "view, waterfall shown:     " << figures(shown) << "\n";
-    const bool ok = int(floor.endsMs.size()) == passes && int(hidden.endsMs.size()) == passes
-                    && int(shown.endsMs.size()) == passes && floor.rate() > 0;
-    if (!ok) {
+    if (int(shown.endsMs.size()) != passes) {
         out << "SOME RUNS FAILED\n";
         return 1;
     }
     constexpr double kTarget = 0.9;
-    out << QStringLiteral("ratio to the floor: hidden %1 (target >= %2: %3), shown %4\n")
-               .arg(hidden.rate() / floor.rate(), 0, 'f', 2)
+    const double ratio = median(rateRatios);
+    out << QStringLiteral("ratio to the floor (median of %1 rounds): hidden %2 (target >= %3: %4); "
+                          "of the median pass times %5\n")
+               .arg(kRounds)
+               .arg(ratio, 0, 'f', 2)
                .arg(kTarget, 0, 'f', 1)
-               .arg(hidden.rate() / floor.rate() >= kTarget ? QStringLiteral("met") : QStringLiteral("not met"))
-               .arg(shown.rate() / floor.rate(), 0, 'f', 2);
+               .arg(ratio >= kTarget ? QStringLiteral("met") : QStringLiteral("not met"))
+               .arg(median(medianRatios), 0, 'f', 2);
+    out << QStringLiteral("shown run against the last round's floor rate: %1\n")
+               .arg(shown.rate() / (hidden.rate() / rateRatios.back()), 0, 'f', 2);
     out << QStringLiteral("draw one trace and its waterfall row: %1 ms hidden, %2 ms shown\n")
                .arg(hidden.drawMs, 0, 'f', 2)
                .arg(shown.drawMs, 0, 'f', 2);
