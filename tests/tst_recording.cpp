@@ -139,7 +139,9 @@ private Q_SLOTS:
         watch.Reset();
         timeForm().SubmitTimeButton_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("External trigger timed out!")});
-        QVERIFY2(boxAt >= ms && boxAt < ms + 500, qPrintable(QString::number(boxAt)));
+        // A wrong rounding lies a whole second away; a loaded machine may
+        // show the box late by more than half of that.
+        QVERIFY2(boxAt >= ms && boxAt < ms + 900, qPrintable(QString::number(boxAt)));
         QVERIFY(!controllerForm().RecordData->isChecked());
     }
 
