@@ -301,8 +301,11 @@ private Q_SLOTS:
         QCOMPARE(v, QStringLiteral("3"));
         const auto t = inst.transcript();
         QCOMPARE(t.size(), 4);
-        QVERIFY(t[1].ms - t[0].ms >= 90);  // "set" ... setting (the peer thread may wake late)
-        QVERIFY(t[3].ms - t[2].ms >= 90);  // "GET" ... query
+        // The peer thread stamps a line when it wakes, which on a loaded
+        // machine can be late for the first line of a pair and on time for
+        // the second; without the pause the two arrive together.
+        QVERIFY2(t[1].ms - t[0].ms >= 60, qPrintable(QString::number(t[1].ms - t[0].ms)));  // "set" ... setting
+        QVERIFY2(t[3].ms - t[2].ms >= 60, qPrintable(QString::number(t[3].ms - t[2].ms)));  // "GET" ... query
     }
 
     void responseTimeoutSeconds_data()
