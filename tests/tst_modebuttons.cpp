@@ -49,8 +49,6 @@ const char* const kFailures[] = {
     "Tracking Generator Mode unsuccessful", "Power Sensor Mode unsuccessful", "Channer Power Mode unsuccessful",
     "Occupied Bandwidth Mode unsuccessful", "TDMA Power unsuccessful",        "Distance to Fault Mode unsuccessful"};
 
-bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
-
 }  // namespace
 
 class TestModeButtons : public QObject {
@@ -100,7 +98,7 @@ private slots:
         QCOMPARE(f.softKeyCaption(0), QString::fromLatin1(r.caption0));
         QCOMPARE(!f.SoftKey[4]->isHidden(), r.key4Shown);
         QVERIFY(rec.boxes().isEmpty());
-        QVERIFY(!busyPointer(f));
+        QVERIFY(!testsupport::busyPointer(f));
         // The instrument needs its pause after these two switches.
         if (r.mode == S::OCCBANDWIDTH)
             QVERIFY(testsupport::arrivalOf(inst, "OBWSTD") - testsupport::arrivalOf(inst, setting.toLatin1()) >= 2000);
@@ -138,7 +136,7 @@ private slots:
         QCOMPARE(KVX3Variables::Settings.LevelUnit, 3.0);
         // The new menu is laid out while the old mode stays on.
         QCOMPARE(f.State, r.menu);
-        QVERIFY(!busyPointer(f));
+        QVERIFY(!testsupport::busyPointer(f));
     }
 
     void modeAlreadyCurrent_data() { modeRows_data(); }
@@ -203,7 +201,7 @@ private slots:
         QCOMPARE(f.State, qint16(0));
         QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
         QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
-        QVERIFY(!busyPointer(f));
+        QVERIFY(!testsupport::busyPointer(f));
     }
 
     void analyzerLeavesThePowerSensorMode()

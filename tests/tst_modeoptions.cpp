@@ -19,10 +19,6 @@
 using testsupport::FakeInstrument;
 using S = ControllerFormState;
 
-namespace {
-bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
-}  // namespace
-
 class TestModeOptions : public QObject {
     Q_OBJECT
 
@@ -50,7 +46,7 @@ private slots:
         QCOMPARE(testsupport::wireText(inst, QLatin1Char(' ')), QString());
         QCOMPARE(f.lastFilledMenu(), QStringLiteral("SPAN"));
         QVERIFY(rec.boxes().isEmpty());
-        QVERIFY(!busyPointer(f));
+        QVERIFY(!testsupport::busyPointer(f));
     }
 
     void userPicksAnOption()
@@ -117,7 +113,7 @@ private slots:
         QCOMPARE(f.InstrumentMode, S::CHANNELPOWER);
         QCOMPARE(f.State, S::CHNPOWER);
         QVERIFY(rec.boxes().isEmpty());
-        QVERIFY(!busyPointer(f));
+        QVERIFY(!testsupport::busyPointer(f));
     }
 };
 

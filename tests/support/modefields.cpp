@@ -92,4 +92,6 @@ ControllerForm& openModeMenu(qint16 menu)
     return f;
 }
 
+bool busyPointer(ControllerForm& f) { return f.cursor().shape() == Qt::WaitCursor; }
+
 }  // namespace testsupport

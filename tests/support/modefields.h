@@ -29,6 +29,9 @@ QAbstractButton* modeKey(ControllerForm& f, qint16 mode);
 // Puts the option button of `mode` alone on, without running its key.
 void showModeOption(ControllerForm& f, qint16 mode);
 
+// The front panel shows the busy pointer.
+bool busyPointer(ControllerForm& f);
+
 // Opens a menu on the front panel as its mode key lays it out (boxes empty),
 // in get mode, with no first key pending that would empty a box.
 ControllerForm& openModeMenu(qint16 menu);
