@@ -5,6 +5,7 @@
 #include "platform/apperror.h"
 #include "platform/debugoutput.h"
 #include "platform/messagebox.h"
+#include "platform/runtime/TextCodec1252.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/serialcontrol.h"
 #include "platform/socketcontrol.h"
@@ -164,14 +165,20 @@ namespace {
 int code(QChar c) { return c.unicode(); }
 int code(char c) { return static_cast<unsigned char>(c); }
 
+// No answer of a healthy link holds a code of 128 or more, not even part of
+// one, so such a code is a wrong rate at once.
+template <typename Text>
+bool hasHighCode(const Text& text)
+{
+    return std::any_of(text.begin(), text.end(), [](auto c) { return code(c) >= 128; });
+}
+
 // The buffer is judged as its bytes, which are the Latin-1 codes of the text.
 template <typename Text>
 bool plausible(const Text& text)
 {
-    for (auto c : text) {
-        if (code(c) >= 128)
-            return false;
-    }
+    if (hasHighCode(text))
+        return false;
     if (text.size() < 3) {
         for (auto c : text)
             if (code(c) >= 58)
@@ -247,13 +254,16 @@ LinkInput readLinkInput(bool Wait)
     return in;
 }
 
-void judgePlausibility()
+// A partial answer ("V" of an identity) is judged only by its codes; the
+// short-text rule waits until the line is complete or the time is up.
+void judgePlausibility(bool complete)
 {
     if (panel().BinaryModeActive || panel().ErrorFlag)
         return;
-    if (plausible(InputBuffer))
+    if (complete ? plausible(InputBuffer) : !hasHighCode(InputBuffer))
         return;
-    showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ") + QString::fromLatin1(InputBuffer),
+    showBox(QStringLiteral("Incorrect baud rate for the connection!\r\nReceived: ")
+                + TextCodec1252::decode(InputBuffer),
             platform::MsgIcon::Information, QStringLiteral("Incorrect baud rate"));
     panel().ErrorFlag = true;
 }
@@ -306,11 +316,11 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
                 if (!refused())
                     InputBuffer += readLinkInput(true).bytes();
                 cr = InputBuffer.indexOf('\r');
+                if (cr < 0)
+                    judgePlausibility(false);
             }
             if (cr >= 0) {
-                // Judged once per line, when it is complete: a partial answer
-                // ("V" of an identity) is no sign of a wrong rate.
-                judgePlausibility();
+                judgePlausibility(true);
                 const QString line = QLatin1StringView(InputBuffer.constData(), cr);
                 InputBuffer.remove(0, cr + 1);
                 NoAnswer = false;
@@ -320,7 +330,7 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
                 break;
             waitForLink(1);
         }
-        judgePlausibility();
+        judgePlausibility(true);
         if (panel().isConnected) {
             if (own) {
                 if (!NoAnswer)

@@ -3,11 +3,14 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/panelprobe.h"
 #include "tests/support/scriptedpeer.h"
+#include "tests/support/testclock.h"
 
 #include <QHash>
 #include <QTest>
@@ -74,6 +77,8 @@ Q_DECLARE_METATYPE(Case)
 class TstKvxBasExchanges : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { TestClock::install(); }
+
     void exchanges_data()
     {
         QTest::addColumn<bool>("tcp");
@@ -384,6 +389,53 @@ private Q_SLOTS:
         KVXBas::SendString("\r");
         KVXBas::ReadResponse(&arrived);
         QCOMPARE(rec.boxes().size(), 1);
+    }
+
+    // The instrument runs at 38400, the port at 19200: what comes back is
+    // bytes of 0x80 and above without a CR. The box must not wait for the
+    // line's time-out.
+    void wrongRateIsReportedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("received");
+        // "0" CR as it arrives at the wrong rate.
+        QTest::newRow("status") << QByteArray() << QStringLiteral("\u00B0\u008D");
+        // Received text is Windows-1252, as everywhere.
+        QTest::newRow("code page") << QByteArray("\x8C\x80\x9F", 3) << QStringLiteral("\u0152\u20AC\u0178");
+    }
+    void wrongRateIsReportedAtOnce()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, received);
+        const platform::StopWatch sinceMade;  // started before the instrument: an upper bound
+        FakeInstrument inst;
+        inst.setInstrumentRate(38400);
+        if (!reply.isEmpty())
+            inst.addRule({FakeInstrument::Mode::Any, QByteArray(), false, false, {{0, reply}}, std::nullopt});
+        KvxLinkFixture link(false, inst);
+        QVERIFY(link.ready());
+        MessageBoxRecorder rec;
+        rec.answer(platform::MsgAnswer::OK);
+        rec.answer(platform::MsgAnswer::OK);
+        qint64 boxAt = -1;
+        rec.setOnBox([&](const platform::MessageBoxRequest&) {
+            if (boxAt < 0)
+                boxAt = sinceMade.Elapsed();
+        });
+        // Real time until the box; then the 9 s line time-out runs fast.
+        FastForward ff([&] { return boxAt >= 0; });
+        KVXBas::SendString("\r");
+        bool arrived = true;
+        QCOMPARE(KVXBas::ReadResponse(&arrived), QString());
+        QVERIFY(!arrived);
+        QCOMPARE(rec.texts(), (QStringList{"Incorrect baud rate for the connection!\r\nReceived: " + received,
+                                           "No response received!"}));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Incorrect baud rate"));
+        const qint64 garbageAt = arrivalOf(inst, QByteArray());
+        QVERIFY(garbageAt >= 0);
+        QVERIFY2(boxAt - garbageAt < 1000, qPrintable(QString::number(boxAt - garbageAt)));
+        QVERIFY(controllerForm().ErrorFlag);
+        KVXBas::NoAnswer = false;
     }
 
     void openInstrumentComPort()
