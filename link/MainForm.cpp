@@ -288,6 +288,10 @@ void MainForm::CancelConnButton_Click()
 
 void MainForm::showModal()
 {
+    // The port may have been closed behind the window's back (a lost device,
+    // the device set-up, the line reader's time-out).
+    if (!m_comm->PortOpen())
+        OnPic->hide();
     if (!isVisible())
         exec();
 }

@@ -101,12 +101,15 @@ void MainForm::CloseTCPSocket()
         socket->Close();
 }
 
-void MainForm::CloseComPort() { m_comm->setPortOpen(false); }
+void MainForm::CloseComPort()
+{
+    m_comm->setPortOpen(false);
+    OnPic->hide();
+}
 
 void MainForm::CloseSerialConnection()
 {
     CloseComPort();
-    OnPic->hide();
     IDText->clear();
     m_connectedToPort = false;
     link().isConnected = false;
@@ -210,7 +213,7 @@ void MainForm::DisconnectButton_Click()
     } catch (const platform::AppError& e) {
         showBox(e.description());
         if (m_comm->PortOpen())
-            m_comm->setPortOpen(false);
+            CloseComPort();
         unsetCursor();
         platform::pumpEvents();
     }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,21 @@ struct ModemOnCom3 {
     }
 };
 
+// Opens the window for kind as the Connection menu does and tells whether
+// it showed "Port open"; empty when the window did not open.
+std::optional<bool> portOpenShownOnReopening(qint16 kind)
+{
+    std::optional<bool> shown;
+    QTimer::singleShot(0, [&shown] {
+        MainForm& w = mainForm();
+        if (w.isVisible())
+            shown = w.OnPic->isVisible();
+        w.CancelConnButton->click();
+    });
+    ConnectionMenu::SetConnectionState(kind);
+    return shown;
+}
+
 }  // namespace
 
 class TstConnectionDial : public QObject {
@@ -92,6 +108,7 @@ private Q_SLOTS:
         QVERIFY2(boxAt >= 14000, qPrintable(QString::number(boxAt)));
         QCOMPARE(t.modem.receivedAt("ATDT"), qint64(-1));
         QVERIFY(!w.KVXCommC().PortOpen());
+        QVERIFY(w.OnPic->isHidden());
         QVERIFY(!w.DialButton->isHidden());
         QVERIFY(!controllerForm().isConnected);
     }
@@ -160,6 +177,8 @@ private Q_SLOTS:
         QVERIFY(!w.KVXCommC().PortOpen());
         QVERIFY(!w.DialButton->isHidden());
         QVERIFY(!controllerForm().isConnected);
+        QVERIFY(w.OnPic->isHidden());
+        QCOMPARE(portOpenShownOnReopening(qint16(kind)), std::optional<bool>(false));
     }
 
     void cancelDuringTheDial()
@@ -176,6 +195,7 @@ private Q_SLOTS:
         QVERIFY(!w.DialButton->isHidden());
         QVERIFY(w.DisconnectButton2->isEnabled());
         QVERIFY(!w.KVXCommC().PortOpen());
+        QVERIFY(w.OnPic->isHidden());
 
         // The cancel belongs to that dial only: a TCP peer without the maker
         // afterwards still gets the mismatch box.
