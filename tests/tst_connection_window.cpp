@@ -1,7 +1,9 @@
 // The connection window without a link: its port and rate lists from the
 // port map, the message when there is no port, the per-kind settings load
-// and save, and the help key in its lists and in the TCP client dialog.
+// and save, the controls each Connection menu entry shows, and the help key
+// in its lists and in the TCP client dialog.
 #include "frontpanel/ControllerForm.h"
+#include "link/ConnectionMenu.h"
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 #include "platform/settingsstore.h"
@@ -12,7 +14,9 @@
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -53,6 +57,41 @@ struct TwoPortWindow {
         window->Form_Load();
     }
 };
+
+// What the user sees of the connection window while a Connection menu entry
+// shows it: the named controls shown, in name order, and the number label.
+struct ShownWindow {
+    bool connectionWindow = false;
+    bool tcpDialog = false;
+    QStringList controls;
+    QString numberLabel;
+};
+
+// Runs one Connection menu entry as the user picks it and closes whatever
+// window it opens with that window's close button.
+ShownWindow pickEntry(void (*entry)())
+{
+    ShownWindow seen;
+    QTimer::singleShot(0, [&seen] {
+        if (mainFormExists() && mainForm().isVisible()) {
+            MainForm& w = mainForm();
+            seen.connectionWindow = true;
+            for (QWidget* c : w.findChildren<QWidget*>()) {
+                if (c->isVisible() && !c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                    seen.controls.append(c->objectName());
+            }
+            seen.controls.sort();
+            seen.numberLabel = w.TelNumberLabel->text();
+            (w.CancelConnButton1->isVisible() ? w.CancelConnButton1 : w.CancelConnButton)->click();
+        }
+        if (tcpConnectionForm().isVisible()) {
+            seen.tcpDialog = true;
+            tcpConnectionForm().QuitTCPButton->click();
+        }
+    });
+    entry();
+    return seen;
+}
 
 }  // namespace
 
@@ -179,6 +218,69 @@ private Q_SLOTS:
             QCOMPARE(stored(section, "CommPort"), QStringLiteral("-1"));
             QCOMPARE(stored(section, "BaudRate"), QStringLiteral("2"));
         }
+    }
+
+    // Each row starts with the window as the program's start leaves it and
+    // picks the entries in order; the last one's window is checked.
+    void controlsPerConnectionKind_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QString>("numberLabel");
+        const QStringList common{"BaudList", "BaudRateLabel",        "COMList", "DirectConnectionFrame",
+                                 "IDText",   "AirBaudRateText",      "PortLabel"};
+        const QStringList settingsButtons{"LoadSettingsButton", "SaveSettingsButton"};
+        const QStringList direct{"CancelConnButton1", "DisconnectButton", "KVXButton"};
+        const QStringList dialUp{"AirBaudRateLabel",     "CancelConnButton", "DialButton",  "DisconnectButton2",
+                                 "ModemConnectionFrame", "TelNumberBox",     "TelNumberLabel"};
+        const QString telefone = QStringLiteral("Telefone Number:");
+        const QString mobile = QStringLiteral("Mobile Number:");
+        QTest::newRow("direct") << QStringList{"Direct"} << common + settingsButtons + direct << telefone;
+        QTest::newRow("two modems") << QStringList{"Modem"} << common + settingsButtons + dialUp << telefone;
+        QTest::newRow("two phones") << QStringList{"GSM"} << common + settingsButtons + dialUp << mobile;
+        QTest::newRow("modem to phone") << QStringList{"ModemToGSM"} << common + settingsButtons + dialUp << mobile;
+        QTest::newRow("phone to modem") << QStringList{"GSMToModem"} << common + settingsButtons + dialUp << mobile;
+        QTest::newRow("two modems after two phones")
+            << QStringList{"GSM", "Modem"} << common + settingsButtons + dialUp << mobile;
+        QTest::newRow("direct again") << QStringList{"Direct", "Direct"} << common + direct << telefone;
+        QTest::newRow("two modems after direct") << QStringList{"Direct", "Modem"} << common + dialUp << telefone;
+        QTest::newRow("direct after two modems")
+            << QStringList{"Modem", "Direct"} << common + settingsButtons + direct << telefone;
+        QTest::newRow("tcp") << QStringList{"TCPConnection"} << QStringList() << QString();
+    }
+
+    void controlsPerConnectionKind()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, controls);
+        QFETCH(QString, numberLabel);
+        static const QHash<QString, void (*)()> kEntries{
+            {"Direct", &ConnectionMenu::Direct_Click},
+            {"Modem", &ConnectionMenu::Modem_Click},
+            {"GSM", &ConnectionMenu::GSM_Click},
+            {"ModemToGSM", &ConnectionMenu::ModemToGSM_Click},
+            {"GSMToModem", &ConnectionMenu::GSMToModem_Click},
+            {"TCPConnection", &ConnectionMenu::TCPConnection_Click},
+        };
+        testsupport::TestEnvironment env;
+        testsupport::PortMapFixture com{1};
+        testsupport::MessageBoxRecorder boxes;
+        controllerForm().resetState();
+        if (mainFormExists())
+            delete &mainForm();
+        ShownWindow seen;
+        for (const QString& entry : entries) {
+            QVERIFY2(kEntries.contains(entry), qPrintable(entry));
+            seen = pickEntry(kEntries.value(entry));
+        }
+        const bool tcp = entries.last() == QLatin1String("TCPConnection");
+        QCOMPARE(seen.connectionWindow, !tcp);
+        QCOMPARE(seen.tcpDialog, tcp);
+        controls.sort();
+        QCOMPARE(seen.controls, controls);
+        QCOMPARE(seen.numberLabel, numberLabel);
+        QCOMPARE(boxes.texts(), QStringList());
+        delete &mainForm();
     }
 
     void helpKey_data()
