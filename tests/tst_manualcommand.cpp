@@ -194,6 +194,45 @@ private Q_SLOTS:
         QVERIFY(f.ErrorFlag);
         QVERIFY(inst.lines().isEmpty());
     }
+
+    // Keys typed without a link: one message per error run, whatever is typed
+    // and however often; nothing goes out and the keys stay in the box.
+    void typingWithoutALink_data()
+    {
+        QTest::addColumn<bool>("errorShownBefore");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("one key") << false << "a" << false << 1;
+        QTest::newRow("three keys") << false << "abc" << false << 1;
+        QTest::newRow("a line and Enter") << false << "FREQ" << true << 1;
+        QTest::newRow("error already shown") << true << "abc" << true << 0;
+    }
+    void typingWithoutALink()
+    {
+        QFETCH(bool, errorShownBefore);
+        QFETCH(QString, keys);
+        QFETCH(bool, enter);
+        QFETCH(int, boxes);
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(false, inst);
+        testsupport::MessageBoxRecorder rec;
+        for (int i = 0; i < boxes; ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        resetTerminal();
+        ControllerForm& f = controllerForm();
+        f.isConnected = false;
+        f.ErrorFlag = errorShownBefore;
+        QTest::keyClicks(f.ManualCommandText, keys);
+        if (enter)
+            QTest::keyClick(f.ManualCommandText, Qt::Key_Return);
+        // A second run of keys within the same error run says nothing.
+        QTest::keyClicks(f.ManualCommandText, keys);
+        QCOMPARE(rec.texts(), QStringList(boxes, QStringLiteral("Please connect to the intrument first.")));
+        QVERIFY(f.ErrorFlag);
+        QCOMPARE(f.ManualCommandText->text(), keys + keys);
+        QVERIFY(inst.lines().isEmpty());
+    }
 };
 
 QTEST_MAIN(TstManualCommand)
