@@ -20,6 +20,7 @@
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -416,6 +417,60 @@ private Q_SLOTS:
         const QList<QByteArray> lines = inst.lines();
         QCOMPARE(lines.mid(20), words("cmd WAIT GET TRACEBIN cmd WAIT GET TRACEBIN"));
         QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    // A hard key pressed while a pass waits for its trace lays its menu out
+    // and leaves it unfilled; it starts no exchange of its own, and MARKER
+    // says why.
+    void hardKeyDuringTheView_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<QString>("firstCaption");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("FREQ") << "FrequencyButton" << int(ControllerForm::Freq) << "CENTER\r\nFREQ" << QStringList();
+        QTest::newRow("SPAN") << "SpanButton" << int(ControllerForm::SPAN) << "MANUAL\r\nSPAN" << QStringList();
+        QTest::newRow("AMPT") << "AmplitudeButton" << int(ControllerForm::AMPT) << "REF\r\nLEVEL" << QStringList();
+        QTest::newRow("SWEEP") << "SweepButton" << int(ControllerForm::SWEEP) << "MANUAL\r\nSWPTIME"
+                               << QStringList();
+        QTest::newRow("MARKER") << "MarkerButton" << int(ControllerForm::Marker) << "MARKER"
+                                << QStringList{"Please exit the continuous View Mode first\r\n"
+                                               "Use the red stop button in the upper right corner."};
+    }
+    void hardKeyDuringTheView()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, menu);
+        QFETCH(QString, firstCaption);
+        QFETCH(QStringList, boxes);
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        testsupport::MessageBoxRecorder rec;
+        for (int i = 0; i < boxes.size(); ++i)
+            rec.answer(platform::MsgAnswer::OK);
+        ControllerForm& p = controllerForm();
+        QAbstractButton* button = p.findChild<QAbstractButton*>(key);
+        QVERIFY2(button, qPrintable(key));
+        QStringList filled;
+        double sweepTimeBefore = -1;
+        double sweepTimeAfter = -2;
+        inst.onLine("TRACEBIN", 2, this, [&] {
+            sweepTimeBefore = KVX3Variables::Settings.SweepTime;
+            button->click();
+            sweepTimeAfter = KVX3Variables::Settings.SweepTime;
+            for (QLineEdit* b : p.SoftTextBox)
+                filled.append(b->text());
+        });
+        inst.onLine("TRACEBIN", 3, this, [&] { p.StopButton->click(); });
+        p.PlayContinuousButton->click();
+        QCOMPARE(inst.lines().mid(20), words("cmd WAIT GET TRACEBIN cmd WAIT GET TRACEBIN"));
+        QCOMPARE(rec.texts(), boxes);
+        QCOMPARE(p.State, qint16(menu));
+        QCOMPARE(p.softKeyCaption(0), firstCaption);
+        QCOMPARE(filled, QStringList(5, QString()));
+        QCOMPARE(sweepTimeAfter, sweepTimeBefore);
+        QCOMPARE(viewEndFaults(p), QStringList());
+        p.State = 0;
     }
 
     void silentWaitEndsTheView()
