@@ -11,6 +11,7 @@
 // (history full) for `passes` more traces.
 // A pass of the view: "cmd"/"WAIT" and "GET"/"TRACEBIN" ("0" CR and 1205
 // bytes), as the floor does it.
+#include "automation/AutomationWindows.h"
 #include "bench/bareclient.h"
 #include "bench/benchargs.h"
 #include "frontpanel/ControllerForm.h"
@@ -284,6 +285,8 @@ Run runChild(const QString& mode, int passes)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The views run as in the program, with the recording window's state.
+    registerAutomationWindows();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--run"))

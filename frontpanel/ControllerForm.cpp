@@ -1,5 +1,6 @@
 #include "frontpanel/ControllerForm.h"
 
+#include "frontpanel/MeasurementWindows.h"
 #include "link/DeviceSetup.h"
 #include "link/KVXBas.h"
 #include "link/ManualCommandTerminal.h"
@@ -126,6 +127,12 @@ void ControllerForm::CWGraph1_KeyDown(int keyCode, int /*shift*/)
 {
     if (keyCode == platform::KeyF1)
         ShowHelpTopic(HelpContextIds::FrontPanel);
+}
+
+void ControllerForm::cmdSpecial_Click()
+{
+    isSpecMeas = true;
+    measurementWindows().showSpecialMeasurements();
 }
 
 ControllerForm& controllerForm() { return platform::FormInstance<ControllerForm>::get(); }

@@ -24,8 +24,10 @@
 //   window implements: the link never includes this header;
 // - frontpanel/: start-up, shutdown, help, the Utility menu, the trace view
 //   and graph handlers;
-// - automation/: the entries of the special measurements, recording and
-//   scripts (automation/FrontPanelEntries.cpp).
+// - automation/: the special measurements, recording and scripts, which
+//   this window reaches only through MeasurementWindows
+//   (frontpanel/MeasurementWindows.h); automation/ implements and registers
+//   it, and this folder includes nothing of automation/.
 // The widget members below are grouped by the same owners.
 #include "frontpanel/ControllerFormState.h"
 #include "frontpanel/TraceFileFormat.h"
@@ -201,7 +203,7 @@ public:
     void Disconnect_Click() { ConnectionHandlers::Disconnect_Click(); }
     void OnOffButton_Click() { ConnectionHandlers::OnOffButton_Click(*this); }
 
-    // --- Automation entries (automation/) ---
+    // --- Entries into the special measurements (MeasurementWindows) ---
     void cmdSpecial_Click();
 
     // --- Soft-key panel services used at start-up and by the menus (menus/) ---
@@ -418,7 +420,7 @@ public:
     QLineEdit* ManualCommandTextAnsw = nullptr;
     QPlainTextEdit* DebugTextBox = nullptr;
 
-    // === Controls whose handlers live in automation/ ===
+    // === Controls that open the special measurements ===
     QPushButton* cmdSpecial = nullptr;
 
     // === Shared ===

@@ -1,9 +1,8 @@
 // The File menu's savers: trace files, the power log, the graph image,
 // Record Data and Delete Log File.
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
+#include "frontpanel/MeasurementWindows.h"
 #include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/ProgramInfo.h"
 #include "link/KVX3Variables.h"
@@ -46,7 +45,7 @@ void ControllerForm::reportFileError(const QString& error)
 void ControllerForm::SaveCurrentView_Click()
 {
     // A cancelled dialog keeps the file a running recording writes to.
-    const QString name = isSpecMeas ? specialMeasForm().DataFileNameSpec
+    const QString name = isSpecMeas ? measurementWindows().resultsFileName()
                                     : FileOps::ShowSaveDataFileDialog(CommonDialog1, 4, kOwner, this);
     if (name.isEmpty())
         return;
@@ -64,7 +63,8 @@ void ControllerForm::SaveView(const QString& kind)
 
 void ControllerForm::SaveTraceView(bool withHeader)
 {
-    const bool append = (timeFormExists() && timeForm().ContinuousRecording) || isSpecMeas;
+    const bool append =
+        (measurementWindows().recordingWindowLoaded() && measurementWindows().recordingRunning()) || isSpecMeas;
     saveTraceFile(withHeader, append);
 }
 
@@ -115,7 +115,7 @@ void ControllerForm::RecordData_Click()
 {
     ReadTriggerSource();
     if (!RecordData->isChecked()) {
-        timeForm().show();
+        measurementWindows().showRecordingWindow();
         return;
     }
     RecordDataFlag = false;

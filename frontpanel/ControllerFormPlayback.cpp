@@ -1,9 +1,9 @@
 // File > Load Data: loading trace files and older logs, and playing a
 // recording back into the trace graph and the waterfall.
-#include "automation/SpecialMeasForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/FileOps.h"
 #include "frontpanel/Graph3dOps.h"
+#include "frontpanel/MeasurementWindows.h"
 #include "frontpanel/TraceFileReader.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSlider>
 #include <cmath>
 
 namespace {
@@ -219,7 +218,7 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
         graph3d->Plot3DCurve(YVector, XVector, DataValArrayToLoad, WaterfallLevelColours);
         ++YVectorVal;
 
-        const int speed = specialMeasForm().sldSpeed->value();
+        const int speed = measurementWindows().playbackSpeed();
         if (speed != 10)
             platform::sleepMs(1000 - 100 * speed);
     } while (next >= 0 && STOPFlag);

@@ -1,9 +1,8 @@
 // The trace reads: the single view, the full read and the refresh, the
 // binary read with the auto-peak order, the scaling and the power readings.
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/Graph3dOps.h"
+#include "frontpanel/MeasurementWindows.h"
 #include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/TraceRecorder.h"
 #include "frontpanel/TraceScaling.h"
@@ -16,7 +15,6 @@
 #include "platform/waits.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,14 +35,13 @@ bool query(const char* keyword, QString& answer, double& value)
     return true;
 }
 
-bool waterfallSeries() { return specialMeasForm().chkWaterfall->isChecked(); }
 }  // namespace
 
 void ControllerForm::PlaySingleButton_Click()
 {
     const bool powerMenus = State == POWER || InstrumentMode == POWERSENSOR;
     if (!ContinuosLoopActive && !powerMenus) {
-        if (!timeForm().ContinuousRecording && !waterfallSeries())
+        if (!measurementWindows().recordingRunning() && !measurementWindows().waterfallSeries())
             YVectorVal = 0;
         ReadSingleTrace();
         return;

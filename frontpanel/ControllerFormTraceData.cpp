@@ -1,10 +1,9 @@
 // What both trace reads do once the settings are read: the binary read, the
 // scaling, the hand-over to the recording, the history and the drawing; and
 // the power readings.
-#include "automation/SpecialMeasForm.h"
-#include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/Graph3dOps.h"
+#include "frontpanel/MeasurementWindows.h"
 #include "frontpanel/PowerAndReflForm.h"
 #include "frontpanel/TraceRecorder.h"
 #include "frontpanel/TraceScaling.h"
@@ -16,7 +15,6 @@
 #include "platform/waits.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QPushButton>
 
 namespace {
@@ -113,8 +111,8 @@ bool ControllerForm::showTraceRead(bool fullRead)
     }
     if (fullRead) {
         CWGraph3D& graph = *waterfallForm().Graph3D;
-        const bool recording = timeForm().ContinuousRecording;
-        const bool series = specialMeasForm().chkWaterfall->isChecked();
+        const bool recording = measurementWindows().recordingRunning();
+        const bool series = measurementWindows().waterfallSeries();
         if (!recording && !series && !ContinuosLoopActive) {
             graph.PlotsRemoveAll();
             graph.PlotsAdd();

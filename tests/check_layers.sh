@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own. Layers, from
 # the bottom: platform/, link/common/, services/, link/, then the windows
-# (frontpanel/, menus/, automation/). Echobench sits on link/common/,
-# services/ and platform/ only.
+# (frontpanel/, menus/, automation/), of which frontpanel/ reaches
+# automation/ only through an interface of its own; app/ (the program's
+# entry) on top. Echobench sits on link/common/, services/ and platform/
+# only.
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
 # folder | pattern of the include paths it may not use
 rules=(
-  'platform|^(link|services|frontpanel|menus|automation|echobench|tests|bench)/'
-  'link/common|^(link/[^c]|link/c[^o]|services|frontpanel|menus|automation|echobench|tests|bench)/?'
-  'services|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|echobench|tests|bench)/?'
-  'link|^(frontpanel|menus|automation|echobench|tests|bench)/'
-  'echobench|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|tests|bench)/?'
-  'help|^(link|frontpanel|menus|automation|echobench|tests|bench)/'
+  'platform|^(link|services|frontpanel|menus|automation|app|echobench|tests|bench)/'
+  'link/common|^(link/[^c]|link/c[^o]|services|frontpanel|menus|automation|app|echobench|tests|bench)/?'
+  'services|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|app|echobench|tests|bench)/?'
+  'link|^(frontpanel|menus|automation|app|echobench|tests|bench)/'
+  'frontpanel|^(automation|app|echobench|tests|bench)/'
+  'echobench|^(link/[^c]|link/c[^o]|frontpanel|menus|automation|app|tests|bench)/?'
+  'help|^(link|frontpanel|menus|automation|app|echobench|tests|bench)/'
 )
 
 status=0
@@ -35,5 +38,10 @@ for rule in "${rules[@]}"; do
     fi
   done < <(grep -rHE '^\s*#\s*include "' --include='*.h' --include='*.cpp' "$folder" 2>/dev/null)
 done
-[ $status -eq 0 ] && echo "layers: no include points upwards"
+# Nor may the front panel's library link the measurement windows.
+if tr '\n' ' ' < frontpanel/CMakeLists.txt | grep -qE 'target_link_libraries\(frontpanel[^)]*[[:space:]]automation[[:space:])]'; then
+  echo "layer violation: frontpanel/CMakeLists.txt links automation"
+  status=1
+fi
+[ $status -eq 0 ] && echo "layers: no include or link points upwards"
 exit $status

@@ -1,5 +1,6 @@
 // The front panel window: its controls, start-up, clock, help keys, Utility
 // menu, remote/local toggle and shutdown.
+#include "automation/AutomationWindows.h"
 #include "automation/ScriptEditor.h"
 #include "automation/SpecialMeasForm.h"
 #include "automation/TimeForm.h"
@@ -102,6 +103,7 @@ private Q_SLOTS:
         platform::setFormsNowSource([] { return kNow; });
         ProgramInfo::setProgramVersion({1, 2, 3});
         testsupport::TestClock::install();
+        registerAutomationWindows();
     }
     void cleanupTestCase()
     {

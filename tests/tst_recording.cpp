@@ -2,6 +2,7 @@
 // timed recording tick by tick and at its interval, triggered recording from
 // the window with its end after a failed wait or read, and a timed
 // recording against Echobench that writes every trace to the file.
+#include "automation/AutomationWindows.h"
 #include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/Graph3dOps.h"
@@ -101,7 +102,11 @@ const char* const kRefresh = "cmd INIT cmd WAIT GET TRACEBIN";
 class TstRecording : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { testsupport::TestClock::install(); }
+    void initTestCase()
+    {
+        testsupport::TestClock::install();
+        registerAutomationWindows();
+    }
 
     void init()
     {

@@ -4,6 +4,7 @@
 // trigger, the averaged complex trace, the scan, screen images, recall,
 // trace loading, the statistics window's buttons, and the recording
 // window's triggered sweep for a script.
+#include "automation/AutomationWindows.h"
 #include "automation/ControllerScriptPanel.h"
 #include "automation/PhaseStatistics.h"
 #include "automation/STDForm.h"
@@ -140,6 +141,8 @@ void resetStatisticsWindow()
 class TstScriptMeasurements : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { registerAutomationWindows(); }
+
     void init()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));

@@ -1,6 +1,7 @@
 // The special-measurement window and the script editor: loading scripts,
 // the title, the editor's saves, the Save Results box, F1, closing and
 // Cancel, and a command file run end to end against Echobench.
+#include "automation/AutomationWindows.h"
 #include "automation/ScriptEditor.h"
 #include "automation/ScriptInterpreter.h"
 #include "automation/SpecialMeasForm.h"
@@ -81,6 +82,8 @@ struct Window {
 class TstScriptWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { registerAutomationWindows(); }
+
     void loading_data()
     {
         QTest::addColumn<QByteArray>("bytes");

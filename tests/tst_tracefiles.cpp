@@ -1,6 +1,7 @@
 // The File menu on the front panel: Save Current View, the recording's
 // appends, the power log, Save Image, Delete Log File, Record Data, and
 // Load Data with playback into the trace graph and the waterfall.
+#include "automation/AutomationWindows.h"
 #include "automation/SpecialMeasForm.h"
 #include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
@@ -153,6 +154,7 @@ void TstTraceFiles::initTestCase()
 {
     platform::setFormsNowSource([] { return kNow; });
     platform::setClock(&pauseClock);
+    registerAutomationWindows();
 }
 
 void TstTraceFiles::init()

@@ -1,6 +1,7 @@
 // The trace reads and the continuous view against the fake instrument on
 // loopback TCP: the exchanges in their order, labels, axes and drawn values,
 // the failure ends, and the view's loop with Stop pressed from the peer.
+#include "automation/AutomationWindows.h"
 #include "automation/SpecialMeasForm.h"
 #include "automation/TimeForm.h"
 #include "frontpanel/ControllerForm.h"
@@ -103,7 +104,11 @@ const char* const kFullRead = "GET FREQ GET SPAN GET REFLVL GET UNIT GET RANGE G
 class TstTraceView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { testsupport::TestClock::install(); }
+    void initTestCase()
+    {
+        testsupport::TestClock::install();
+        registerAutomationWindows();
+    }
     void init() { resetPanel(); }
 
     void readsInOrder_data()

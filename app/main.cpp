@@ -1,5 +1,6 @@
-// Panelcast: starts the front panel and runs until its shutdown ends the
-// program.
+// Panelcast: registers the measurement windows with the front panel, starts
+// the front panel and runs until its shutdown ends the program.
+#include "automation/AutomationWindows.h"
 #include "frontpanel/ControllerForm.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Only the front panel's shutdown ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    registerAutomationWindows();
     ControllerForm& panel = controllerForm();
     panel.Form_Load();
     // Server mode may end the program before the front panel is shown.
