@@ -132,13 +132,7 @@ void ControllerForm::LoadTheData(const QString& text, const QString& fileDateTex
     s.LevelUnit = level.levelUnit;
 
     qsizetype start = qMax<qsizetype>(TraceFileReader::dataStart(tokens, 0), 0);
-    QString rowLabel;
-    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens.at(i).contains(QLatin1String("Time"))) {
-            rowLabel = tokens.at(i + 1) + QLatin1Char(' ') + fileDateText.left(10);
-            break;
-        }
-    }
+    const QString rowLabel = TraceFileReader::rowLabel(tokens, fileDateText);
     if (tokens.size() - 1 > 970)
         recording = true;
 

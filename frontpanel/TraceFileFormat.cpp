@@ -17,6 +17,15 @@ using S = ControllerFormState;
 
 QString std_(double v) { return vb::Str(v); }
 
+// The locale's long time without its time zone.
+QString timePattern()
+{
+    QString pattern = QLocale().timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    pattern.remove(zone);
+    return pattern.trimmed();
+}
+
 QString withoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
 
 // Table A's and C's name of the mode's standard or sub-mode; "" when the
@@ -138,15 +147,23 @@ QString dateText(const QDateTime& when)
     return when.date().toString(pattern);
 }
 
-QString timeText(const QDateTime& when)
-{
-    QString pattern = QLocale().timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    pattern.remove(zone);
-    return when.time().toString(pattern.trimmed());
-}
+QString timeText(const QDateTime& when) { return when.time().toString(timePattern()); }
 
 QString dateTimeText(const QDateTime& when) { return dateText(when) + QLatin1Char(' ') + timeText(when); }
+
+QString datePart(const QString& dateTimeText)
+{
+    // Dates may hold blanks themselves ('15 Dec 2026'), so the date ends
+    // where the rest of the text reads as a time of day.
+    const QStringList words = dateTimeText.split(QLatin1Char(' '));
+    const QString pattern = timePattern();
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const QString rest = words.mid(k).join(QLatin1Char(' '));
+        if (QTime::fromString(rest, pattern).isValid() || QTime::fromString(rest, QStringLiteral("H:mm:ss")).isValid())
+            return words.first(k).join(QLatin1Char(' '));
+    }
+    return dateTimeText;
+}
 
 QStringList headerLines(InstrumentSettings& s, qint16 mode, const QDateTime& now, const BandwidthQuery& bandwidth)
 {

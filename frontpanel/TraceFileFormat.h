@@ -52,6 +52,11 @@ struct BandwidthQuery {
 QString dateText(const QDateTime& when);
 QString timeText(const QDateTime& when);
 QString dateTimeText(const QDateTime& when);
+// The date of a date-time text, whole: everything before its time of day,
+// in the locale's long time or as '10:15:02' ('15 Dec 2026 10:15:02' gives
+// '15 Dec 2026', '1/5/2026 10:15:02 AM' gives '1/5/2026'). A text without
+// a time of day is returned as it is.
+QString datePart(const QString& dateTimeText);
 
 // Header lines 1 to 32, the empty line included. `settings` receives an
 // Auto bandwidth index read from the instrument.

@@ -1,5 +1,6 @@
 #include "frontpanel/TraceFileReader.h"
 
+#include "frontpanel/TraceFileFormat.h"
 #include "link/KVXBasLevels.h"
 #include "link/common/StringOp.h"
 #include "platform/runtime/VbRuntime.h"
@@ -102,6 +103,14 @@ qsizetype dataStart(const QStringList& t, qsizetype from)
     }
     const qsizetype measured = findToken(t, QStringLiteral("Measured Value"), pointer, blockEnd);
     return (measured >= 0 ? measured : pointer) + 3;
+}
+
+QString rowLabel(const QStringList& tokens, const QString& fileDateText)
+{
+    const qsizetype time = findToken(tokens, QStringLiteral("Time"), 0, tokens.size() - 1);
+    if (time < 0)
+        return {};
+    return tokens.at(time + 1) + QLatin1Char(' ') + TraceFile::datePart(fileDateText);
 }
 
 int ConvertRangeCode(int value, int toCode)

@@ -36,6 +36,12 @@ void readHeaderKeys(const QStringList& tokens, double recordRangeCode, LevelSett
 // before that block's empty line. -1 when there is no such key.
 qsizetype dataStart(const QStringList& tokens, qsizetype from);
 
+// The waterfall row label of a played file: the value after the first
+// token containing "Time" (the header's time), a blank and the whole date
+// of `fileDateText` (the file's date and time as the program writes them);
+// empty without such a token.
+QString rowLabel(const QStringList& tokens, const QString& fileDateText);
+
 // Range code to dB per division (toCode 0) or back (any other toCode).
 int ConvertRangeCode(int value, int toCode);
 

@@ -133,6 +133,8 @@ private slots:
     void killedRecordingKeepsEveryWrittenTrace();
 
     void loadDataPlaysARecordingBack();
+    void rowLabelCarriesTheWholeDate_data();
+    void rowLabelCarriesTheWholeDate();
     void stopAfterTheThirdPass();
     void playbackContinuesAtTheStartRow();
     void loadedZeroSpanAndLinFiles();
@@ -495,6 +497,49 @@ void TstTraceFiles::loadDataPlaysARecordingBack()
     QVERIFY(!f->PlayContinuousButton->isHidden());
     QVERIFY(f->Connection->menuAction()->isVisible());
     QVERIFY(f->LoadData->isEnabled());
+}
+
+void TstTraceFiles::rowLabelCarriesTheWholeDate_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QString>("label");
+    // The header's time and the file's modification date, the date longer
+    // or shorter than ten characters, in the locale the file was written
+    // and is played in.
+    QTest::newRow("C") << "C" << QDateTime(QDate(2026, 12, 15), QTime(9, 5, 0)) << "     10:15:02 15 Dec 2026";
+    QTest::newRow("en_US") << "en_US" << QDateTime(QDate(2026, 1, 5), QTime(10, 15, 2)) << "     10:15:02 AM 1/5/2026";
+    QTest::newRow("de_DE") << "de_DE" << QDateTime(QDate(2026, 1, 5), QTime(10, 15, 2)) << "     10:15:02 05.01.2026";
+    // A stored file handed over with the date in the dd.mm.yyyy form.
+    QTest::newRow("dd.mm.yyyy") << QString() << QDateTime() << "     10:15:02 14.12.2026";
+}
+
+void TstTraceFiles::rowLabelCarriesTheWholeDate()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, modified);
+    QFETCH(QString, label);
+    if (locale.isEmpty()) {
+        const QDir fixtures(qEnvironmentVariable("PANELCAST_SOURCE_DIR") + "/tests/tracefiles");
+        const QString text = FileOps::ReadFileToString(fixtures.filePath("analyzer_de_DE.csv"));
+        QLocale::setDefault(QLocale::c());
+        f->LoadTheData(TraceFileReader::loaderText(text), "14.12.2026 10:15:02", 0);
+    } else {
+        QLocale::setDefault(QLocale(locale));
+        f->DataFileName = dir->filePath("dated.csv");
+        f->SaveView("trace");
+        QFile file(f->DataFileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        testsupport::FileDialogRecorder dialogs;
+        dialogs.answer(f->DataFileName);
+        f->LoadData_Click();
+    }
+    // The text the waterfall's time axis is given for the file's row.
+    CWGraph3D* g = waterfallForm().Graph3D;
+    QCOMPARE(g->ValuePairsCount(1), 1);
+    QCOMPARE(g->ValuePairs(1, 1)->Name, label);
 }
 
 void TstTraceFiles::stopAfterTheThirdPass()
