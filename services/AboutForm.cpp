@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,13 +41,15 @@ AboutSystem& systemSlot()
 // Twips to logical pixels.
 int tw(int twips) { return twips / 15; }
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, const QFont& font,
+// Position and height in twips, width in pixels (the form's own width for
+// the labels that span it).
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int widthPx, int h, const QFont& font,
               Qt::Alignment align = Qt::AlignHCenter | Qt::AlignTop)
 {
     auto* l = new QLabel(text, parent);
     // Texts from a command line must never render as markup.
     l->setTextFormat(Qt::PlainText);
-    l->setGeometry(tw(x), tw(y), tw(w), tw(h));
+    l->setGeometry(tw(x), tw(y), widthPx, tw(h));
     l->setFont(font);
     l->setAlignment(align);
     return l;
@@ -61,11 +64,36 @@ QFont times(double pt, bool bold = false, bool italic = false)
     return f;
 }
 
-void line(QWidget* parent, int y)
+// Across the form, ending a twip-pixel short of its right edge.
+void line(QWidget* parent, int y, int formWidth)
 {
     auto* f = new QFrame(parent);
     f->setFrameShape(QFrame::HLine);
-    f->setGeometry(0, tw(y), tw(8040), 1);
+    f->setGeometry(0, tw(y), formWidth - tw(15), 1);
+}
+
+// Push buttons never wrap their captions: one that does not fit the width
+// the design gives it is broken into the two lines of most even width.
+void fitCaption(QPushButton* button, int width)
+{
+    const QString caption = button->text();
+    if (button->sizeHint().width() <= width)
+        return;
+    const QFontMetrics metrics(button->font());
+    QString best;
+    int bestWidth = 0;
+    for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1)) {
+        const int w = qMax(metrics.horizontalAdvance(caption.left(i)), metrics.horizontalAdvance(caption.mid(i + 1)));
+        if (best.isEmpty() || w < bestWidth) {
+            bestWidth = w;
+            best = caption.left(i) + u'\n' + caption.mid(i + 1);
+        }
+    }
+    if (best.isEmpty())
+        return;
+    button->setText(best);
+    // Read aloud as one caption.
+    button->setAccessibleName(caption);
 }
 
 void clampCaret(QTextEdit* box, int position)
@@ -114,55 +142,62 @@ AboutForm::~AboutForm()
 void AboutForm::buildControls()
 {
     setWindowTitle(QStringLiteral("Info"));
-    setFixedSize(tw(8055), tw(4995));
-    line(this, 900);
-    AppName = label(this, QStringLiteral("AppName"), 0, 960, 8055, 675, times(27.75, true));
-    AppDesc = label(this, QStringLiteral("AppDesc"), 0, 1620, 8055, 495, times(15.75));
-    AppVersion = label(this, QStringLiteral("AppVersion"), 0, 2160, 8055, 315, times(14.25, false, true));
-    auto* shape = new QFrame(this);
-    shape->setGeometry(0, tw(2520), tw(8055), tw(735));
-    shape->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
-    line(this, 2520);
-    AppUser = label(this, QStringLiteral("AppUser"), 0, 2580, 8055, 315, times(12));
-    AppCopy = label(this, QStringLiteral("AppCopy"), 0, 2880, 8055, 315, times(12));
-    line(this, 3240);
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    label(this, QStringLiteral("Company homepage:"), 60, 3480, 1755, 255, times(9.75, true), left);
-    label(this, QStringLiteral("Product  homepage:"), 60, 3720, 1755, 255, times(9.75, true), left);
-    label(this, QStringLiteral("Support mail:"), 60, 3960, 1755, 255, times(9.75, true), left);
-    QFont linkFont = times(9.75);
-    linkFont.setUnderline(true);
-    HomeLink = label(this, QUrl(SupportInfo::HomePage()).host(), 1800, 3480, 2055, 255, linkFont, left);
-    ProductLink =
-        label(this, QStringLiteral("click here to open product homepage"), 1800, 3720, 2955, 255, linkFont, left);
-    SupportMail = label(this, SupportInfo::SupportMailAddress(), 1800, 3960, 4095, 255, linkFont, left);
-    for (QLabel* link : {HomeLink, ProductLink, SupportMail}) {
-        link->setStyleSheet(QStringLiteral("color: blue;"));
-        link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
-    }
-    line(this, 4260);
-
-    const auto button = [this](const QString& caption, int x, int w, const QString& tip) {
+    // The buttons first: their captions decide the form's size.
+    const auto button = [this](const QString& caption, const QString& tip) {
         auto* b = new QPushButton(caption, this);
-        b->setGeometry(tw(x), tw(4320), tw(w), tw(495));
         b->setToolTip(tip);
         b->setAutoDefault(false);
         return b;
     };
-    ShowLegalNotes = button(QStringLiteral("legal information"), 60, 975, QStringLiteral("Display legal information"));
-    ShowDriverInfo = button(QStringLiteral("driver information"), 1080, 975,
+    ShowLegalNotes = button(QStringLiteral("legal information"), QStringLiteral("Display legal information"));
+    ShowDriverInfo = button(QStringLiteral("driver information"),
                             QStringLiteral("Display information on installed VD instrument drivers"));
-    ShowSystemInfo =
-        button(QStringLiteral("system information"), 2100, 1095, QStringLiteral("Display system information"));
-    CreateSupportString = button(QStringLiteral("copy support information to clipboard"), 3240, 2055, QString());
-    StartNISpy = button(QStringLiteral("start NI SPY"), 5340, 1335, QString());
-    Close = button(QStringLiteral("OK"), 6720, 1215, QString());
+    ShowSystemInfo = button(QStringLiteral("system information"), QStringLiteral("Display system information"));
+    CreateSupportString = button(QStringLiteral("copy support information to clipboard"), QString());
+    StartNISpy = button(QStringLiteral("start NI SPY"), QString());
+    Close = button(QStringLiteral("OK"), QString());
     QFont bold = Close->font();
     bold.setBold(true);
     Close->setFont(bold);
     for (QPushButton* b : {ShowLegalNotes, ShowDriverInfo, ShowSystemInfo})
         b->setProperty(kTag, QStringLiteral("show"));
+    const QSize row = layOutButtonRow({{ShowLegalNotes, 975},
+                                       {ShowDriverInfo, 975},
+                                       {ShowSystemInfo, 1095},
+                                       {CreateSupportString, 2055},
+                                       {StartNISpy, 1335},
+                                       {Close, 1215}});
+    // The design's margins right of and below the row.
+    const int formWidth = qMax(tw(8055), row.width() + tw(120));
+    setFixedSize(formWidth, tw(4995) + row.height() - tw(495));
+
+    line(this, 900, formWidth);
+    AppName = label(this, QStringLiteral("AppName"), 0, 960, formWidth, 675, times(27.75, true));
+    AppDesc = label(this, QStringLiteral("AppDesc"), 0, 1620, formWidth, 495, times(15.75));
+    AppVersion = label(this, QStringLiteral("AppVersion"), 0, 2160, formWidth, 315, times(14.25, false, true));
+    auto* shape = new QFrame(this);
+    shape->setGeometry(0, tw(2520), formWidth, tw(735));
+    shape->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    line(this, 2520, formWidth);
+    AppUser = label(this, QStringLiteral("AppUser"), 0, 2580, formWidth, 315, times(12));
+    AppCopy = label(this, QStringLiteral("AppCopy"), 0, 2880, formWidth, 315, times(12));
+    line(this, 3240, formWidth);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    label(this, QStringLiteral("Company homepage:"), 60, 3480, tw(1755), 255, times(9.75, true), left);
+    label(this, QStringLiteral("Product  homepage:"), 60, 3720, tw(1755), 255, times(9.75, true), left);
+    label(this, QStringLiteral("Support mail:"), 60, 3960, tw(1755), 255, times(9.75, true), left);
+    QFont linkFont = times(9.75);
+    linkFont.setUnderline(true);
+    HomeLink = label(this, QUrl(SupportInfo::HomePage()).host(), 1800, 3480, tw(2055), 255, linkFont, left);
+    ProductLink =
+        label(this, QStringLiteral("click here to open product homepage"), 1800, 3720, tw(2955), 255, linkFont, left);
+    SupportMail = label(this, SupportInfo::SupportMailAddress(), 1800, 3960, tw(4095), 255, linkFont, left);
+    for (QLabel* link : {HomeLink, ProductLink, SupportMail}) {
+        link->setStyleSheet(QStringLiteral("color: blue;"));
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+    line(this, 4260, formWidth);
 
     const auto box = [this] {
         auto* t = new QTextEdit(this);
@@ -187,6 +222,25 @@ void AboutForm::buildControls()
     connect(ShowSystemInfo, &QPushButton::clicked, this, &AboutForm::ShowSystemInfo_Click);
     connect(ShowDriverInfo, &QPushButton::clicked, this, &AboutForm::ShowDriverInfo_Click);
     connect(StartNISpy, &QPushButton::clicked, this, &AboutForm::StartNISpy_Click);
+}
+
+QSize AboutForm::layOutButtonRow(const QList<std::pair<QPushButton*, int>>& buttons)
+{
+    // The design's row, left to right with its gaps, where each caption
+    // fits; a wider caption pushes the buttons after it to the right, and a
+    // taller one makes the whole row taller.
+    int height = tw(495);
+    for (const auto& [b, widthTwips] : buttons) {
+        fitCaption(b, tw(widthTwips));
+        height = qMax(height, b->sizeHint().height());
+    }
+    int x = tw(60);
+    for (const auto& [b, widthTwips] : buttons) {
+        const int width = qMax(tw(widthTwips), b->sizeHint().width());
+        b->setGeometry(x, tw(4320), width, height);
+        x += width + tw(45);
+    }
+    return {x - tw(45), height};
 }
 
 void AboutForm::ensureLoaded()

@@ -13,7 +13,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -116,6 +118,9 @@ private:
     static const AboutProfile& profile();
     static const AboutSystem& machine();
     void buildControls();
+    // Places the row of buttons (each with its design width in twips) and
+    // fits their captions; the row's right end and its height in pixels.
+    QSize layOutButtonRow(const QList<std::pair<QPushButton*, int>>& buttons);
     void applyCommandLine(const QStringList& fields);
     void AddInfoLine(QTextEdit* box, QByteArray& rtf, const QString& label, const QString& value, bool header);
     void toggle(QPushButton* button, QTextEdit* box);

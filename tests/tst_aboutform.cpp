@@ -1,6 +1,8 @@
 // The about dialog: support text, "CVI" command line, rich-text groups,
 // toggles and lifecycle, copying, links, the bus logger's start and the
 // version lines of both programs.
+#include "echobench/EchobenchAbout.h"
+#include "frontpanel/PanelcastAbout.h"
 #include "platform/forminstance.h"
 #include "platform/programfolder.h"
 #include "platform/registrystore.h"
@@ -23,8 +25,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace reg = platform::registry;
@@ -323,6 +328,88 @@ private Q_SLOTS:
                      QStringLiteral("Support information copied to clipboard.\r\nUse <CTRL-V> to paste the ")
                          + (eb ? "informations" : "information") + " in your mail program or a text editor.");
         }
+    }
+
+    // Each program's Help > About, as shown: every button's caption is
+    // drawn whole, line by line inside the button's face, on buttons that
+    // keep their order and stay apart inside the dialog.
+    void buttonCaptionsShowWhole_data()
+    {
+        QTest::addColumn<bool>("echobench");
+        QTest::newRow("panelcast") << false;
+        QTest::newRow("echobench") << true;
+    }
+
+    void buttonCaptionsShowWhole()
+    {
+        QFETCH(bool, echobench);
+        QImage shot;
+        QStringList faults;
+        const auto look = [&shot, &faults] {
+            AboutForm& f = aboutForm();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            const QList<std::pair<QPushButton*, QString>> row{
+                {f.ShowLegalNotes, "legal information"},
+                {f.ShowDriverInfo, "driver information"},
+                {f.ShowSystemInfo, "system information"},
+                {f.CreateSupportString, "copy support information to clipboard"},
+                {f.StartNISpy, "start NI SPY"},
+                {f.Close, "OK"}};
+            int previousRight = 0;
+            for (const auto& [b, caption] : row) {
+                const QStringList lines = b->text().split(u'\n');
+                if (lines.join(u' ') != caption)
+                    faults << caption + ": reads " + b->text();
+                QStyleOptionButton option;
+                option.initFrom(b);
+                option.text = b->text();
+                const QRect face = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+                const QFontMetrics metrics(b->font());
+                for (const QString& line : lines) {
+                    if (metrics.horizontalAdvance(line) > face.width())
+                        faults << QStringLiteral("%1: \"%2\" is %3 px wide, the face %4")
+                                      .arg(caption, line)
+                                      .arg(metrics.horizontalAdvance(line))
+                                      .arg(face.width());
+                }
+                if (lines.size() * metrics.lineSpacing() > face.height())
+                    faults << QStringLiteral("%1: %2 lines in a face %3 px high")
+                                  .arg(caption)
+                                  .arg(lines.size())
+                                  .arg(face.height());
+                if (b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height())
+                    faults << QStringLiteral("%1: %2x%3 below its size hint %4x%5")
+                                  .arg(caption)
+                                  .arg(b->width())
+                                  .arg(b->height())
+                                  .arg(b->sizeHint().width())
+                                  .arg(b->sizeHint().height());
+                if (!f.rect().contains(b->geometry()) || b->x() <= previousRight)
+                    faults << caption + ": outside the dialog or over its neighbour";
+                previousRight = b->geometry().right();
+            }
+            shot = f.grab().toImage();
+            f.hide();
+        };
+        if (echobench) {
+            // Echobench shows it modally: the look is taken inside.
+            QTimer::singleShot(0, &aboutForm(), [&look] {
+                look();
+                aboutForm().done(0);
+            });
+            echobench::showEchobenchAbout();
+        } else {
+            PanelcastAbout::showAbout();
+            look();
+        }
+        QDir dir(QCoreApplication::applicationDirPath());
+        dir.mkpath(QStringLiteral("screenshots"));
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(dir.filePath(QStringLiteral("screenshots/about_%1.png").arg(QTest::currentDataTag()))));
+        // One line each: a long joined message would be cut short.
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, each in a warning above"));
     }
 
     void mailLinkIsEncoded()
