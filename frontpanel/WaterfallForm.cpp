@@ -5,6 +5,7 @@
 #include "frontpanel/TraceScaling.h"
 #include "platform/forminstance.h"
 #include "platform/graph/CWGraph3D.h"
+#include "platform/graph/Graph3DLevelColours.h"
 #include "platform/keycodes.h"
 #include "services/HelpContextIds.h"
 #include "services/HelpFile.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -21,18 +21,12 @@
 namespace {
 constexpr int kLevelAxis = 3;
 
-// The spectrogram's colours, low to high, as the renderer's gradient.
+// The spectrogram's colour scale, low levels at the left.
 QPixmap colourBar(int width, int height)
 {
     QPixmap pix(width, height);
     QPainter p(&pix);
-    QLinearGradient g(0, 0, width, 0);
-    g.setColorAt(0.0, Qt::darkBlue);
-    g.setColorAt(0.25, Qt::blue);
-    g.setColorAt(0.5, Qt::green);
-    g.setColorAt(0.75, Qt::yellow);
-    g.setColorAt(1.0, Qt::red);
-    p.fillRect(pix.rect(), g);
+    p.fillRect(pix.rect(), levelColourGradient(QPointF(0, 0), QPointF(width, 0)));
     return pix;
 }
 }  // namespace

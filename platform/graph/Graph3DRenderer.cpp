@@ -3,6 +3,7 @@
 #include "platform/graph/CWGraph3D.h"
 #include "platform/graph/Graph3DAxisFormatter.h"
 #include "platform/graph/Graph3DInputHandler.h"
+#include "platform/graph/Graph3DLevelColours.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -169,12 +170,8 @@ void Graph3DRenderer::syncPlots()
         m_surface->addSeries(s);
         m_series.append(s);
     }
-    QLinearGradient levels(0, 0, 1, 100);
-    levels.setColorAt(0.0, QColor(0, 0, 140));
-    levels.setColorAt(0.35, QColor(0, 180, 255));
-    levels.setColorAt(0.6, QColor(80, 230, 80));
-    levels.setColorAt(0.8, Qt::yellow);
-    levels.setColorAt(1.0, Qt::red);
+    // Only the stops count: the range gradient spans the level axis.
+    const QLinearGradient levels = levelColourGradient(QPointF(0, 0), QPointF(0, 1));
     for (int p = 1; p <= wanted; ++p) {
         const Plot3D& plot = m_graph.Plots(p);
         QSurface3DSeries* s = m_series[p - 1];
