@@ -21,7 +21,12 @@ QString Graph3DAxisFormatter::labelFor(double position) const
                 return p.Name.trimmed();
         return QString();
     }
-    return formatAxisValue(m_format, value);
+    // A hyphen is a short, thin stroke that the scaled-down label texture
+    // loses; the minus sign is as wide as a digit and stays readable.
+    QString text = formatAxisValue(m_format, value);
+    if (text.startsWith(QLatin1Char('-')))
+        text[0] = QChar(0x2212);
+    return text;
 }
 
 QValue3DAxisFormatter* Graph3DAxisFormatter::createNewInstance() const { return new Graph3DAxisFormatter; }
