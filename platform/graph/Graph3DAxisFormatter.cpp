@@ -1,6 +1,12 @@
 #include "platform/graph/Graph3DAxisFormatter.h"
 
+#include <QtDataVisualization/QValue3DAxis>
 #include <cmath>
+
+namespace {
+// Labels closer than this part of the axis run into each other.
+constexpr double kMinLabelGap = 0.1;
+}  // namespace
 
 Graph3DAxisFormatter::Graph3DAxisFormatter(QObject* parent) : QValue3DAxisFormatter(parent) {}
 
@@ -27,6 +33,42 @@ QString Graph3DAxisFormatter::labelFor(double position) const
     if (text.startsWith(QLatin1Char('-')))
         text[0] = QChar(0x2212);
     return text;
+}
+
+QList<ValuePair3D> Graph3DAxisFormatter::drawnPairs(const QList<ValuePair3D>& pairs, double min, double max,
+                                                    double minGap)
+{
+    QList<ValuePair3D> kept;
+    for (const ValuePair3D& p : pairs) {
+        const QString label = p.Name.trimmed();
+        if (label.isEmpty() || p.Value < min || p.Value > max)
+            continue;
+        if (!kept.isEmpty() && p.Value - kept.last().Value < minGap)
+            continue;
+        kept.append(ValuePair3D{label, p.Value});
+    }
+    return kept;
+}
+
+void Graph3DAxisFormatter::recalculate()
+{
+    QValue3DAxisFormatter::recalculate();
+    if (m_pairs.isEmpty())
+        return;
+    // The grid keeps its even ticks; the labels go where the rows are.
+    const double min = axis()->min() + m_offset;
+    const double max = axis()->max() + m_offset;
+    const double span = max - min;
+    QList<float>& positions = labelPositions();
+    QStringList& strings = labelStrings();
+    positions.clear();
+    strings.clear();
+    if (!(span > 0))
+        return;
+    for (const ValuePair3D& p : drawnPairs(m_pairs, min, max, kMinLabelGap * span)) {
+        positions.append(float((p.Value - min) / span));
+        strings.append(p.Name);
+    }
 }
 
 QValue3DAxisFormatter* Graph3DAxisFormatter::createNewInstance() const { return new Graph3DAxisFormatter; }
