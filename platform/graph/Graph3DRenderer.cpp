@@ -21,7 +21,13 @@ namespace {
 // The translation the graph starts with is the centre of the drawn view.
 constexpr double kHomeTranslation[3] = {6.6149042722513, 5.32275199885264, 3.29047348804768};
 constexpr double kTranslationSpan = 10.0;
+// The distances at which each projection shows the whole graph with its
+// axis labels: the waterfall's home, and the spectrogram's after a reset.
 constexpr double kHomeDistance = 2.8;
+constexpr double kHomeOrthoDistance = 0.92;
+// The drawing's zoom (percent) at those distances.
+constexpr double kHomeZoom = 80.0;
+constexpr double kHomeOrthoZoom = 80.0;
 // Depth of the strip that draws one trace.
 constexpr double kStripDepth = 0.6;
 
@@ -202,14 +208,17 @@ void Graph3DRenderer::syncCamera()
         horizontal += 360;
     // A distance of 0 or less is kept by the model; only the drawing clamps.
     const double distance = std::max(m_graph.ViewDistance(), 0.05);
-    const double zoom = std::clamp(100.0 * kHomeDistance / distance, 10.0, 500.0);
+    const bool ortho = m_graph.Projection() == Graph3DModel::Orthographic;
+    const double zoom = std::clamp(ortho ? kHomeOrthoZoom * kHomeOrthoDistance / distance
+                                         : kHomeZoom * kHomeDistance / distance,
+                                   10.0, 500.0);
     camera->setCameraPosition(float(horizontal), float(vertical), float(zoom));
     // Model translation x, y, z go along time, frequency and level.
     const double tx = (m_graph.ViewTranslationX() - kHomeTranslation[0]) / kTranslationSpan;
     const double ty = (m_graph.ViewTranslationY() - kHomeTranslation[1]) / kTranslationSpan;
     const double tz = (m_graph.ViewTranslationZ() - kHomeTranslation[2]) / kTranslationSpan;
     camera->setTarget(QVector3D(float(clampTarget(-ty)), float(clampTarget(-tz)), float(clampTarget(-tx))));
-    m_surface->setOrthoProjection(m_graph.Projection() == Graph3DModel::Orthographic);
+    m_surface->setOrthoProjection(ortho);
 }
 
 void Graph3DRenderer::syncCursors()
