@@ -5,7 +5,9 @@
 #include "frontpanel/Graph3dOps.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
+#include "platform/formsdate.h"
 #include "platform/graph/CWGraph3D.h"
+#include "platform/graph/Graph3DLevelColours.h"
 #include "platform/graph/Graph3DRenderer.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
@@ -18,11 +20,88 @@
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QValue3DAxis>
 
 #include <QDir>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 #include <memory>
+
+namespace {
+// Where the pictures for people to look at go: next to the programs.
+QString screenshotPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
+    return (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath()) + QLatin1Char('/') + name;
+}
+
+// One trace a second through the front panel's drawing, from 10:15:01.
+void drawTracesOneASecond(int count)
+{
+    static QDateTime now;
+    now = QDateTime(QDate(2026, 5, 4), QTime(10, 15, 1));
+    platform::setFormsNowSource([] { return now; });
+    ControllerForm& p = controllerForm();
+    p.resetState();
+    KVX3Variables::Settings = InstrumentSettings{};
+    KVX3Variables::Settings.Span = 2e6;
+    KVX3Variables::Settings.TraceDetector = 3;
+    KVX3Variables::Settings.RangeIndex = 0;
+    // A fresh history; the views' cameras stay as the window has them.
+    Graph3dOps::LastTimeLabel.clear();
+    Graph3dOps::LastLabelTrace = 0;
+    Graph3dOps::TimeLabelPending = false;
+    Graph3dOps::ClearWaterfall(*waterfallForm().Graph3D);
+    for (int t = 0; t < count; ++t) {
+        p.TraceValues.clear();
+        for (int i = 0; i < 301; ++i) {
+            const double peak = std::exp(-std::pow((i - 150 - 40 * std::sin(t / 12.0)) / 7.0, 2.0));
+            p.TraceValues.append(-95 + 70 * peak + (i * 7 + t * 3) % 4);
+        }
+        p.setGraphAxes(999.0e6, 1001.0e6, -20, 0, true);
+        p.DisplayDataOnGraph(999.0e6, 1001.0e6, 300);
+        ++p.YVectorVal;
+        now = now.addSecs(1);
+        QCoreApplication::processEvents();
+    }
+    platform::setFormsNowSource({});
+}
+
+// The window as the screen shows it, once the graph has drawn a few frames.
+QImage grabOnScreen(QWidget& window)
+{
+    platform::waitMs(300);
+    const QRect r = window.geometry();
+    return window.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// Whether the graph's drawing is all inside its view: a frame of a few
+// pixels along the edges shows nothing but the window colour, so no label,
+// floor or trace is cut off at an edge.
+bool drawnInsideTheView(Q3DSurface* surface)
+{
+    const QImage image = surface->renderToImage(0, surface->size());
+    const QColor background = image.pixelColor(0, 0);
+    constexpr int kFrame = 4;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (x >= kFrame && x < image.width() - kFrame && y >= kFrame && y < image.height() - kFrame)
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue())
+                > 24) {
+                qWarning("drawn at the edge: %d,%d %s", x, y, qPrintable(c.name()));
+                return false;
+            }
+        }
+    return true;
+}
+
+const QRegularExpression kTimeOfDay(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+}  // namespace
 
 class TstGraph3DRenderer : public QObject {
     Q_OBJECT
@@ -84,9 +163,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!surface->isOrthoProjection());
         QCOMPARE(g->renderer()->seriesCount(), 100);
 
-        const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
-        const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
-                             + QStringLiteral("/waterfall-screenshot.png");
+        const QString path = screenshotPath(QStringLiteral("waterfall-screenshot.png"));
         const QImage image = g->renderer()->surface()->renderToImage(0, QSize(800, 560));
         QVERIFY(!image.isNull());
         QVERIFY(image.save(path));
@@ -134,29 +211,11 @@ private Q_SLOTS:
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("GL|shader|context"), QRegularExpression::CaseInsensitiveOption));
         // 150 traces through the front panel's drawing, the window shown.
-        ControllerForm& p = controllerForm();
-        p.resetState();
-        KVX3Variables::Settings = InstrumentSettings{};
-        KVX3Variables::Settings.Span = 2e6;
-        KVX3Variables::Settings.TraceDetector = 3;
-        KVX3Variables::Settings.RangeIndex = 0;
         WaterfallForm& w = waterfallForm();
         CWGraph3D* g = w.Graph3D;
-        Graph3dOps::ClearWaterfall(*g);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int t = 0; t < 150; ++t) {
-            p.TraceValues.clear();
-            for (int i = 0; i < 301; ++i) {
-                const double peak = std::exp(-std::pow((i - 150 - 40 * std::sin(t / 12.0)) / 7.0, 2.0));
-                p.TraceValues.append(-95 + 70 * peak + (i * 7 + t * 3) % 4);
-            }
-            p.setGraphAxes(999.0e6, 1001.0e6, -20, 0, true);
-            QVERIFY(p.CalculateData());
-            p.DisplayDataOnGraph(999.0e6, 1001.0e6, 300);
-            ++p.YVectorVal;
-            QCoreApplication::processEvents();
-        }
+        drawTracesOneASecond(150);
         QCOMPARE(g->PlotsCount(), 101);
         QCOMPARE(g->Axes(1).Minimum, 50.0);
         QTRY_VERIFY(g->renderer()->seriesCount() > 0);
@@ -166,9 +225,7 @@ private Q_SLOTS:
         w.ViewWaterfall_Click();
         QTRY_VERIFY(!g->renderer()->surface()->isOrthoProjection());
         platform::waitMs(200);
-        const QString dir = qEnvironmentVariable("PANELCAST_BIN_DIR");
-        const QString path = (dir.isEmpty() ? QDir::currentPath() : QFileInfo(dir).absolutePath())
-                             + QStringLiteral("/waterfall-live-screenshot.png");
+        const QString path = screenshotPath(QStringLiteral("waterfall-live-screenshot.png"));
         QVERIFY(g->renderer()->surface()->renderToImage(0, QSize(800, 560)).save(path));
         w.hide();
     }
@@ -202,6 +259,93 @@ private Q_SLOTS:
             QVERIFY(item);
             QCOMPARE(item->z(), float(t));
         }
+        w.hide();
+    }
+
+    void levelAxisDrawsTheSign()
+    {
+        // The labels drawn for -100..-50 dBm carry the minus sign, which
+        // unlike a hyphen survives the scaled-down label texture (see the
+        // picture saved for people to look at).
+        WaterfallForm& w = waterfallForm();
+        CWGraph3D* g = w.Graph3D;
+        Graph3dOps::ClearWaterfall(*g);
+        g->SetMinMax(1, 0, 99);
+        g->SetMinMax(2, 999.0e6, 1001.0e6);
+        g->setAxisMajorDivisions(3, 5);
+        g->SetMinMax(3, -100, -50);
+        w.ViewWaterfall_Click();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(g->hasRenderer());
+        Q3DSurface* surface = g->renderer()->surface();
+        const QChar minus(0x2212);
+        const QStringList expected{QString(minus) + QStringLiteral("100 dBm"), QString(minus) + QStringLiteral("90 dBm"),
+                                   QString(minus) + QStringLiteral("80 dBm"),  QString(minus) + QStringLiteral("70 dBm"),
+                                   QString(minus) + QStringLiteral("60 dBm"),  QString(minus) + QStringLiteral("50 dBm")};
+        QTRY_COMPARE(surface->axisY()->labels(), expected);
+        QVERIFY(grabOnScreen(w).save(screenshotPath(QStringLiteral("waterfall-level-axis.png"))));
+        g->SetMinMax(3, 50, 100);
+        QTRY_COMPARE(surface->axisY()->labels().first(), QStringLiteral("50 dBm"));
+        w.hide();
+    }
+
+    void timeAxisShowsTheTimesOfDay()
+    {
+        WaterfallForm& w = waterfallForm();
+        w.ViewWaterfall_Click();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        drawTracesOneASecond(20);
+        CWGraph3D* g = w.Graph3D;
+        QTRY_VERIFY(g->hasRenderer());
+        Q3DSurface* surface = g->renderer()->surface();
+        // Labelled rows 1, 5, 9, ...: at least two times, and nothing but times.
+        QTRY_VERIFY(surface->axisZ()->labels().size() >= 2);
+        const QStringList labels = surface->axisZ()->labels();
+        for (const QString& label : labels)
+            QVERIFY2(kTimeOfDay.match(label).hasMatch(), qPrintable(labels.join(QLatin1Char('|'))));
+        QCOMPARE(labels.first(), QStringLiteral("10:15:01"));
+        QVERIFY(drawnInsideTheView(surface));
+        QVERIFY(grabOnScreen(w).save(screenshotPath(QStringLiteral("waterfall-time-axis.png"))));
+        w.hide();
+    }
+
+    void spectrogramColoursAreTheBarsColours()
+    {
+        WaterfallForm& w = waterfallForm();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ViewReset_Click();
+        drawTracesOneASecond(40);
+        w.ViewSpectrogram_Click();
+        CWGraph3D* g = w.Graph3D;
+        QTRY_VERIFY(g->hasRenderer());
+        Q3DSurface* surface = g->renderer()->surface();
+        QTRY_VERIFY(surface->isOrthoProjection());
+        const QGradientStops& stops = levelColourStops();
+        const QList<QSurface3DSeries*> series = surface->seriesList();
+        QVERIFY(!series.isEmpty());
+        for (QSurface3DSeries* s : series) {
+            QCOMPARE(s->colorStyle(), Q3DTheme::ColorStyleRangeGradient);
+            QCOMPARE(s->baseGradient().stops(), stops);
+        }
+        // The bar as painted, low levels at the left.
+        const QImage bar = w.picColors->pixmap().toImage();
+        QVERIFY(bar.width() > 100);
+        for (const QGradientStop& stop : stops) {
+            const int x = std::clamp(int(stop.first * bar.width()), 0, bar.width() - 1);
+            const QColor drawn = bar.pixelColor(x, bar.height() / 2);
+            const QColor want = stop.second;
+            QVERIFY2(std::abs(drawn.red() - want.red()) <= 6 && std::abs(drawn.green() - want.green()) <= 6
+                         && std::abs(drawn.blue() - want.blue()) <= 6,
+                     qPrintable(QStringLiteral("at %1: %2 for %3").arg(stop.first).arg(drawn.name(), want.name())));
+        }
+        // The frequency labels along the edge, and everything inside the view.
+        QTRY_COMPARE(surface->axisX()->labels().first(), QStringLiteral("999 MHz"));
+        QVERIFY(drawnInsideTheView(surface));
+        QVERIFY(grabOnScreen(w).save(screenshotPath(QStringLiteral("waterfall-spectrogram.png"))));
+        w.ViewWaterfall_Click();
         w.hide();
     }
 
