@@ -219,6 +219,13 @@ private Q_SLOTS:
         QCOMPARE(g->PlotsCount(), 101);
         QCOMPARE(g->Axes(1).Minimum, 50.0);
         QTRY_VERIFY(g->renderer()->seriesCount() > 0);
+        // A time on every fourth row of the hundred shown, thinned to a
+        // tenth of the axis apart.
+        QTRY_VERIFY(g->renderer()->surface()->axisZ()->labels().size() >= 5);
+        const QStringList times = g->renderer()->surface()->axisZ()->labels();
+        QVERIFY2(times.size() <= 11, qPrintable(times.join(QLatin1Char('|'))));
+        for (const QString& time : times)
+            QVERIFY2(kTimeOfDay.match(time).hasMatch(), qPrintable(times.join(QLatin1Char('|'))));
         w.ViewSpectrogram_Click();
         QTRY_VERIFY(g->renderer()->surface()->isOrthoProjection());
         platform::waitMs(200);
