@@ -6,8 +6,20 @@
 #include "platform/runtime/VbRuntime.h"
 
 #include <QLineEdit>
+#include <QStringList>
 
 namespace Q7GetCommands {
+
+namespace {
+// The instrument names these settings (a unit, a transducer, a limit line, a
+// cable model); read as a number, a name would show as "0".
+bool answersWithName(const QString& command)
+{
+    static const QStringList names{QStringLiteral("LENUNIT"), QStringLiteral("TRD1"),   QStringLiteral("TRD2"),
+                                   QStringLiteral("LIMLOW"),  QStringLiteral("LIMUPP"), QStringLiteral("CABLEMOD")};
+    return names.contains(command);
+}
+}  // namespace
 
 QString LastAnswerText;
 
@@ -20,7 +32,7 @@ bool GetValueToTextBox(const QString& Command, int Index, const QString& Unit)
     if (Index < 0 || Index >= int(f.SoftTextBox.size()))
         return false;
     QLineEdit* box = f.SoftTextBox[std::size_t(Index)];
-    if (Command == QLatin1String("LENUNIT")) {
+    if (answersWithName(Command)) {
         box->setText(answer);
         return ok;
     }

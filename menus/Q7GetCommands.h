@@ -11,9 +11,10 @@ namespace Q7GetCommands {
 // Raw answer of the last GetValueToTextBox query ("" when it failed).
 extern QString LastAnswerText;
 
-// Queries Command and shows the answer in soft box Index: "LENUNIT" as
-// received, anything else as a number with Unit and a metric prefix (a failed
-// query shows 0). An answer too large for a number leaves the box as it was.
+// Queries Command and shows the answer in soft box Index: the names
+// ("LENUNIT", "TRD1", "TRD2", "LIMLOW", "LIMUPP", "CABLEMOD") as received,
+// anything else as a number with Unit and a metric prefix (a failed query
+// shows 0). An answer too large for a number leaves the box as it was.
 // No pointer, message or mode change. True when the query succeeded and its
 // answer was shown.
 bool GetValueToTextBox(const QString& Command, int Index, const QString& Unit);

@@ -531,6 +531,41 @@ private slots:
         QVERIFY(!testsupport::exchanges(inst).join(QLatin1Char(' ')).contains(QStringLiteral("set ")));
     }
 
+    // The transducer and limit-line keys show the names the instrument
+    // answers, numbers included, as they come.
+    void nameReadBacks_data()
+    {
+        QTest::addColumn<int>("subMenuKey");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("transducer 1") << 1 << 0 << QByteArray("TRD1") << QByteArray("RG58");
+        QTest::newRow("transducer 2 none") << 1 << 1 << QByteArray("TRD2") << QByteArray("NONE");
+        QTest::newRow("transducer with blank") << 1 << 0 << QByteArray("TRD1") << QByteArray("ANT 2");
+        QTest::newRow("lower limit") << 2 << 0 << QByteArray("LIMLOW") << QByteArray("LOW1");
+        QTest::newRow("upper limit none") << 2 << 1 << QByteArray("LIMUPP") << QByteArray("NONE");
+        QTest::newRow("upper limit digits") << 2 << 1 << QByteArray("LIMUPP") << QByteArray("1.5e3");
+    }
+
+    void nameReadBacks()
+    {
+        QFETCH(int, subMenuKey);
+        QFETCH(int, key);
+        QFETCH(QByteArray, keyword);
+        QFETCH(QByteArray, answer);
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        inst.setValue(keyword, answer);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = openMenu(S::MEAS);
+        f.SoftKey_Click(subMenuKey);
+        QCOMPARE(f.State, subMenuKey == 1 ? S::MEAS_TRD : S::MEAS_LLINES);
+        f.SoftKey_Click(key);
+        QCOMPARE(testsupport::exchanges(inst), QStringList{"GET " + QString::fromLatin1(keyword)});
+        QCOMPARE(f.SoftTextBox[std::size_t(key)]->text(), QString::fromLatin1(answer));
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
     void subMenus()
     {
         testsupport::MessageBoxRecorder rec;

@@ -63,8 +63,9 @@ private slots:
         row("dtf mode", S::DISTFAULT, 2, "1", "GET|DTFMODE", "Reflection ( 1)", 1, "DTFMode", "1");
         row("dtf cable length", S::DISTFAULT, 1, "12.5", "GET|CABLELEN", "12.5", -2, "CableLength", "12.5");
         row("dtf length unit", S::DISTFAULT, 3, " ft ", "GET|LENUNIT", " ft ", -2, "LengthUnit", " ft ");
-        // The shared query shows every answer but the length unit as a number.
-        row("dtf cable model", S::DISTFAULT, 0, "RG58", "GET|CABLEMOD", "0", -2, "", "");
+        // Names are shown as the instrument gives them.
+        row("dtf cable model", S::DISTFAULT, 0, "RG58", "GET|CABLEMOD", "RG58", -2, "", "");
+        row("dtf cable model none", S::DISTFAULT, 0, "NONE", "GET|CABLEMOD", "NONE", -2, "", "");
         // Set mode: only the read-back, on what the box holds.
         row("set tracking calibration", S::TRACKINGGEN, 2, "S:1", "", "Calibrated ( 1)", -1, "", "");
         row("set tracking beyond the table", S::TRACKINGGEN, 2, "S:3", "", "3", -1, "", "");
