@@ -30,7 +30,8 @@ void ControllerForm::modeOptionToggled(int id, bool checked)
     const int left = g_optionLeft;
     g_optionLeft = 0;
     // A user's pick that lands inside another panel action's wait: the mode
-    // key runs its refusals and returns quietly, and the pick is taken back.
+    // key runs its refusals and returns quietly, and the pick is taken back
+    // as after a refused switch.
     const bool nested = PanelAction::nestedUserEvent();
     using Handler = void (ControllerForm::*)();
     static constexpr Handler handlers[] = {
@@ -41,7 +42,9 @@ void ControllerForm::modeOptionToggled(int id, bool checked)
     if (id < ANALYZER || id > DISTTOFAULTMEASURE)
         return;
     (this->*handlers[id - ANALYZER])();
-    if (!nested)
+    // A refused switch (no link, the instrument said no) leaves the mode as
+    // it was, and the options must still show it.
+    if (!nested && InstrumentMode == id)
         return;
     const QSignalBlocker groupBlocker(modeGroup);
     QAbstractButton* picked = modeGroup->button(id);

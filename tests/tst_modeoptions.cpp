@@ -9,6 +9,7 @@
 #include "tests/support/kvxlinkfixture.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/modefields.h"
+#include "tests/support/panelprobe.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -63,6 +64,58 @@ private slots:
         QCOMPARE(f.InstrumentMode, S::TDMAPOWERMODE);
         QVERIFY(f.TDMAPowerCheck->isChecked());
         QCOMPARE(f.State, S::TDMA);
+    }
+
+    // A pick that leaves the mode as it was, with no link or refused by the
+    // instrument, shows the option of the mode that stays.
+    void refusedPickShowsTheModeThatStays_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("lastBox");
+        const QList<std::pair<qint16, const char*>> failures{
+            {S::ANALYZER, "Analyzer Mode unsuccessful"},
+            {S::TRACKINGGENERATOR, "Tracking Generator Mode unsuccessful"},
+            {S::POWERSENSOR, "Power Sensor Mode unsuccessful"},
+            {S::CHANNELPOWER, "Channer Power Mode unsuccessful"},
+            {S::OCCBANDWIDTH, "Occupied Bandwidth Mode unsuccessful"},
+            {S::TDMAPOWERMODE, "TDMA Power unsuccessful"},
+            {S::DISTTOFAULTMEASURE, "Distance to Fault Mode unsuccessful"}};
+        for (const auto& [mode, failure] : failures) {
+            QTest::addRow("%d refused", int(mode)) << int(mode) << true << QString::fromLatin1(failure);
+            QTest::addRow("%d unconnected", int(mode))
+                << int(mode) << false << QStringLiteral("Please connect to the intrument first.");
+        }
+    }
+
+    void refusedPickShowsTheModeThatStays()
+    {
+        QFETCH(int, picked);
+        QFETCH(bool, connected);
+        QFETCH(QString, lastBox);
+        testsupport::MessageBoxRecorder rec;
+        rec.setAllowUnscripted(true);
+        FakeInstrument inst;
+        testsupport::answerModeQueries(inst);
+        const QByteArray setting = "MEAS," + QByteArray::number(picked);
+        testsupport::refuseLine(inst, FakeInstrument::Mode::Set, setting);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = controllerForm();
+        // The analyzer is picked from the TDMA mode, the others from the
+        // analyzer.
+        const qint16 stays = picked == S::ANALYZER ? S::TDMAPOWERMODE : S::ANALYZER;
+        f.InstrumentMode = stays;
+        testsupport::showModeOption(f, stays);
+        f.isConnected = connected;
+        f.modeGroup->button(picked)->click();
+        f.isConnected = true;
+        QCOMPARE(f.InstrumentMode, stays);
+        QCOMPARE(f.modeGroup->checkedId(), int(stays));
+        QVERIFY(!f.modeGroup->button(picked)->isChecked());
+        QVERIFY(!rec.boxes().isEmpty());
+        QCOMPARE(rec.boxes().last().text, lastBox);
+        QCOMPARE(testsupport::exchanges(inst).contains(QStringLiteral("set ") + QLatin1String(setting)), connected);
+        QVERIFY(!testsupport::busyPointer(f));
     }
 
     void optionPickedInsideAnotherSwitchIsTakenBack()
