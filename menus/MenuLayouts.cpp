@@ -83,7 +83,7 @@ const QList<Entry>& table()
         {S::CHNPOWER,
          {lockedBox("Chn Power"), list("ChnPwr Std", standards()),
           list("ChnPwr Unit", {QStringLiteral("dBm"), QStringLiteral("dBmV"), QStringLiteral("dB\u00B5V")}),
-          box("ChnPwr BW"), hidden()}},
+          lockedBox("ChnPwr BW"), hidden()}},
         {S::OCCBW, {lockedBox("Occ BW"), list("Occ Bw Std", standards()), box("OccBw ChnBw"), hidden(), hidden()}},
         {S::TDMA,
          {lockedBox("TDMA Pwr"), list("TDMA Standard", {"User", "GSM/EDGE"}), box("Meas Time"), hidden(), hidden()}},

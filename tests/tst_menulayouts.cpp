@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("POWER") << int(S::POWER) << "B*:Pwr Level | B:Frequency | - | L3:Meas Time | B*:Refl Lvl"
                                << "RFDFF" << QString();
         QTest::newRow("CHNPOWER") << int(S::CHNPOWER)
-                                  << "B*:Chn Power | L4:ChnPwr Std | L3:ChnPwr Unit | B:ChnPwr BW | -"
+                                  << "B*:Chn Power | L4:ChnPwr Std | L3:ChnPwr Unit | B*:ChnPwr BW | -"
                                   << "RFFFF" << QString();
         QTest::newRow("OCCBW") << int(S::OCCBW) << "B*:Occ BW | L4:Occ Bw Std | B:OccBw ChnBw | - | -"
                                << "RFFFF" << QString();
