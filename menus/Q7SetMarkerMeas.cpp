@@ -11,7 +11,10 @@
 #include "platform/graph/CWGraphItems.h"
 #include "platform/runtime/VbRuntime.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace Q7SetCommands {
 namespace {
@@ -80,8 +83,21 @@ void markerMode(ControllerForm& f)
 // analyzer, the others their own number.
 qint16 pickedMode(int n) { return n <= 1 ? S::ANALYZER : qint16(n); }
 
+// Only the option of `mode` marked (none for a mode without one), without
+// running a mode key.
+void showOnlyOption(ControllerForm& f, int mode)
+{
+    const QSignalBlocker blocker(f.modeGroup);
+    f.modeGroup->setExclusive(false);
+    for (QAbstractButton* b : f.modeGroup->buttons())
+        b->setChecked(f.modeGroup->id(b) == mode);
+    f.modeGroup->setExclusive(true);
+}
+
 void measurementMode(ControllerForm& f)
 {
+    const int optionBefore = f.modeGroup->checkedId();
+    const qint16 modeBefore = f.InstrumentMode;
     f.deselectModeOptions();
     f.SetButtonColor(0, QStringLiteral("red"));
     const int n = MenuRoutines::listPosition(0);
@@ -120,6 +136,12 @@ void measurementMode(ControllerForm& f)
     // The record names the mode only once the instrument is in it.
     if (f.InstrumentMode == pickedMode(n))
         KVX3Variables::Settings.MeasModeText = vb::Str(n);
+    // The receiver has no option, so none stays marked; a refused switch
+    // shows the option of the mode that stays.
+    if (f.InstrumentMode == S::RECEIVER)
+        showOnlyOption(f, 0);
+    else if (f.InstrumentMode == modeBefore)
+        showOnlyOption(f, optionBefore);
     MenuRoutines::defaultPointer();
 }
 

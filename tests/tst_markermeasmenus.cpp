@@ -216,9 +216,12 @@ private slots:
         QTest::newRow("receiver") << int(S::CHANNELPOWER) << 8 << false << "set MEAS,8" << int(S::RECEIVER)
                                   << int(S::MEAS) << QStringList{} << " 8";
         QTest::newRow("receiver refused") << int(S::CHANNELPOWER) << 8 << true << "set MEAS,8"
-                                          << int(S::CHANNELPOWER) << int(S::MEAS) << QStringList{} << "before";
+                                          << int(S::CHANNELPOWER) << int(S::MEAS) << QStringList{"ChannelPowerCheck"}
+                                          << "before";
         QTest::newRow("receiver from analyzer") << int(S::ANALYZER) << 8 << false << "set MEAS,8" << int(S::RECEIVER)
-                                                << int(S::MEAS) << QStringList{"AnalyzerCheck"} << " 8";
+                                                << int(S::MEAS) << QStringList{} << " 8";
+        QTest::newRow("receiver from tracking") << int(S::TRACKINGGENERATOR) << 8 << false << "set MEAS,8"
+                                                << int(S::RECEIVER) << int(S::MEAS) << QStringList{} << " 8";
         QTest::newRow("chn power") << int(S::ANALYZER) << 4 << false << "set MEAS,4" << int(S::CHANNELPOWER)
                                    << int(S::CHNPOWER) << QStringList{"ChannelPowerCheck"} << " 4";
         QTest::newRow("dist to fault") << int(S::ANALYZER) << 7 << false << "set MEAS,7"
