@@ -13,12 +13,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 
 namespace MenuRoutines {
 
 namespace {
 std::function<void(const TraceRefresh&)> g_refreshHook;
 std::function<void(qint16)> g_triggerLineHook;
+// Per box: its text before the user's edit (see noteShownText).
+std::array<QString, std::tuple_size_v<decltype(ControllerForm::SoftTextBox)>> g_shownText;
 
 bool validColumn(int n) { return n >= 0 && n < int(controllerForm().SoftTextBox.size()); }
 QLineEdit* box(int n) { return controllerForm().SoftTextBox[std::size_t(n)]; }
@@ -59,12 +62,28 @@ bool getBlockFor(qint16 menu, int index, int n)
     return blockFor(menu, index, n) && !controllerForm().panelInSetMode();
 }
 
-std::optional<double> typedValue(int n)
+// A text set from code clears the box's modified flag; the user's first key
+// sets it. So an unmodified box shows a fill's text or an entry's.
+void noteShownText(int n)
+{
+    if (validColumn(n) && !box(n)->isModified())
+        g_shownText[std::size_t(n)] = box(n)->text();
+}
+
+void restoreShownText(int n)
+{
+    if (validColumn(n))
+        box(n)->setText(g_shownText[std::size_t(n)]);
+}
+
+std::optional<double> typedValue(int n, const QString& unit)
 {
     if (!validColumn(n))
         return std::nullopt;
-    QString prefix;
-    return Numeric::TryParseValueWithPrefix(box(n)->text(), prefix);
+    const std::optional<double> v = PanelText::numberTyped(box(n)->text(), unit);
+    if (!v)
+        restoreShownText(n);
+    return v;
 }
 
 int listPosition(int n) { return validColumn(n) ? controllerForm().ChoiceBox[std::size_t(n)]->currentIndex() : -1; }

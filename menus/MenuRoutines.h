@@ -51,9 +51,19 @@ bool blockFor(qint16 menu, int index, int n);
 bool setBlockFor(qint16 menu, int index, int n);
 bool getBlockFor(qint16 menu, int index, int n);
 
-// The number typed into box n with its metric prefix; nothing for a text that
-// is no number, so a typo sends nothing.
-std::optional<double> typedValue(int n);
+// Box n's text before the user began to edit it: what a fill or the last
+// Enter left there. The box's key handler notes it before each key takes
+// effect; a key that finds the box already edited keeps the earlier note.
+void noteShownText(int n);
+// Box n back on the noted text, for an entry that sent nothing.
+void restoreShownText(int n);
+
+// The value confirmed in box n (PanelText::numberTyped): whatever a fill
+// wrote reads back as the value shown. Nothing for a text with no leading
+// number, and the box then shows its noted text again, so a typo sends
+// nothing and leaves no trace. `unit`: the box's unit where it begins with a
+// prefix letter (see PanelText::numberShown).
+std::optional<double> typedValue(int n, const QString& unit = QString());
 // The position of the entry list n shows (-1: none).
 int listPosition(int n);
 // List n back on the entry of a field that a refused pick left as it was.

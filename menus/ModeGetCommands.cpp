@@ -6,7 +6,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
-#include "link/common/Numeric.h"
+#include "menus/PanelText.h"
 #include "menus/Q7GetCommands.h"
 #include "menus/ValueLabels.h"
 #include "platform/runtime/VbRuntime.h"
@@ -133,11 +133,7 @@ bool query(const Key& k)
     switch (k.keep) {
     case Keep::Nothing: break;
     case Keep::Answer: *k.number(rec()) = vb::Val(Q7GetCommands::LastAnswerText); break;
-    case Keep::Box: {
-        QString prefix;
-        *k.number(rec()) = Numeric::ParseValueWithPrefix(shown, prefix);
-        break;
-    }
+    case Keep::Box: *k.number(rec()) = PanelText::numberShown(shown).value_or(0); break;
     case Keep::BoxText: rec().LengthUnit = shown; break;
     }
     return true;

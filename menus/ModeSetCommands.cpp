@@ -6,7 +6,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
-#include "link/common/Numeric.h"
+#include "menus/MenuRoutines.h"
 #include "platform/lockablecombobox.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/waits.h"
@@ -39,6 +39,8 @@ struct Block {
     const char* keyword;
     Blank blank;
     Store store;  // nullptr: the setting is not kept
+    // The unit the box is filled with, where it begins with a prefix letter.
+    const char* unit = nullptr;
 };
 
 const Block kBlocks[] = {
@@ -59,7 +61,7 @@ const Block kBlocks[] = {
      [](InstrumentSettings& s, double v, const QString&) { s.TDMAMeasTime = v; }},
     {S::DISTFAULT, 0, Source::Name, "CABLEMOD", Blank::Dropped, nullptr},
     {S::DISTFAULT, 1, Source::Number, "CABLELEN", Blank::Dropped,
-     [](InstrumentSettings& s, double v, const QString&) { s.CableLength = v; }},
+     [](InstrumentSettings& s, double v, const QString&) { s.CableLength = v; }, "m"},
     {S::DISTFAULT, 2, Source::Position, "DTFMODE", Blank::Kept,
      [](InstrumentSettings& s, double v, const QString&) { s.DTFMode = qint16(v); }},
     // The unit is kept as the box shows it, outer blanks included.
@@ -84,11 +86,12 @@ std::optional<double> valueOf(ControllerForm& f, const Block& b)
         const int position = f.ChoiceBox[std::size_t(b.column)]->currentIndex();
         return position >= 0 ? std::optional<double>(position) : std::nullopt;
     }
-    QString prefix;
-    const std::optional<double> typed = Numeric::TryParseValueWithPrefix(boxText(f, b.column), prefix);
+    const std::optional<double> typed = MenuRoutines::typedValue(b.column, QString::fromLatin1(b.unit));
     if (!typed || b.source == Source::Number)
         return typed;
     const std::optional<qint32> whole = vb::ToInt32(*typed);
+    if (!whole)
+        MenuRoutines::restoreShownText(b.column);
     return whole ? std::optional<double>(*whole) : std::nullopt;
 }
 
@@ -97,7 +100,6 @@ void runBlock(const Block& b, int index)
     ControllerForm& f = controllerForm();
     if (f.State != b.menu || index != b.column || !f.panelInSetMode())
         return;
-    f.SetSoftButtonsColor(b.column);
     const QString text = boxText(f, b.column);
     std::optional<double> value;
     QString parameter;
@@ -114,6 +116,8 @@ void runBlock(const Block& b, int index)
         if (b.blank == Blank::Dropped && parameter.startsWith(QLatin1Char(' ')))
             parameter.remove(0, 1);
     }
+    // Marked only for a value that goes out.
+    f.SetSoftButtonsColor(b.column);
     f.setBusyPointer(true);
     platform::pumpEvents();
     if (KVXBas::SendSetCommand(QLatin1String(b.keyword) + QLatin1Char(',') + parameter) && b.store)

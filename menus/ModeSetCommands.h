@@ -4,8 +4,9 @@
 // (0 to 4); each routine serves its menu's columns and does nothing for the
 // others. A setting is stored in the settings record only when the
 // instrument accepted it. A typed number that the reader does not take, that
-// does not fit its conversion, or a typed name that is empty sends nothing.
-// GUI thread only.
+// does not fit its conversion, or a typed name that is empty sends nothing
+// and marks no key; such a number's box shows its text from before the edit
+// again. GUI thread only.
 //
 // Example: "GSM/EDGE" picked in the TDMA standard list sends
 //   "set" CR -> "0" CR;  "TDMASTD, 1" CR -> "0" CR

@@ -1,5 +1,6 @@
 #include "menus/PanelText.h"
 
+#include "link/common/Numeric.h"
 #include "platform/runtime/VbRuntime.h"
 
 #include <cmath>
@@ -71,12 +72,12 @@ QString levelUnitText(double levelUnit)
     return units[0];
 }
 
-std::optional<double> numberShown(const QString& boxText)
+std::optional<double> numberShown(const QString& boxText, const QString& unit)
 {
     const QString text = vb::Trim(boxText);
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     const QString number = blank < 0 ? text : text.left(blank);
-    const QString rest = blank < 0 ? QString() : text.mid(blank + 1);
+    const QString rest = blank < 0 ? QString() : vb::Trim(text.mid(blank + 1));
     if (number.isEmpty())
         return std::nullopt;
     const std::optional<double> v = vb::LocaleToDouble(number);
@@ -85,13 +86,19 @@ std::optional<double> numberShown(const QString& boxText)
     // Small prefixes divide, so that '100 mV' gives the double 0.1.
     double multiply = 1;
     double divide = 1;
-    switch (rest.isEmpty() ? 0 : rest.at(0).unicode()) {
+    const bool unitAlone = !unit.isEmpty() && rest == unit;
+    switch (rest.isEmpty() || unitAlone ? 0 : rest.at(0).unicode()) {
     case u'p': divide = 1e12; break;
-    case u'n': divide = 1e9; break;
-    case u'\u00B5': divide = 1e6; break;
+    case u'n':
+    case u'N': divide = 1e9; break;
+    case u'\u00B5':
+    case u'u':
+    case u'U': divide = 1e6; break;
     case u'm': divide = 1e3; break;
-    case u'k': multiply = 1e3; break;
+    case u'k':
+    case u'K': multiply = 1e3; break;
     case u'M': multiply = 1e6; break;
+    case u'g':
     case u'G': multiply = 1e9; break;
     default: break;
     }
@@ -99,6 +106,14 @@ std::optional<double> numberShown(const QString& boxText)
     if (!std::isfinite(product))
         return std::nullopt;
     return product;
+}
+
+std::optional<double> numberTyped(const QString& boxText, const QString& unit)
+{
+    if (const std::optional<double> shown = numberShown(boxText, unit))
+        return shown;
+    QString prefix;
+    return Numeric::TryParseValueWithPrefix(boxText, prefix);
 }
 
 }  // namespace PanelText

@@ -26,10 +26,19 @@ QString levelUnitText(double levelUnit);
 
 // The number a value box shows, as it was written for the user: the number
 // before the first blank in the user's locale ('1,5' in de_DE), times the
-// metric prefix (p n µ m k M G) that starts the text after that blank,
-// whatever unit follows ('-20 dBm' -20, '100 mV' 0.1, '1.5 GHz' 1.5E9,
-// '2' 2). Nothing when the box holds no number or the product is no finite
-// number. Only for units that begin with no prefix letter.
-std::optional<double> numberShown(const QString& boxText);
+// metric prefix that starts the text after the blanks, whatever unit
+// follows ('-20 dBm' -20, '100 mV' 0.1, '1.5 GHz' 1.5E9, '2' 2). The
+// prefixes are those a user may type: p, n or N, µ, u or U, m, k or K, M,
+// g or G. Nothing when the box holds no number or the product is no finite
+// number. A unit that begins with a prefix letter ("m" for metres) is
+// named as `unit`: the text after the blank that is the unit alone carries
+// no prefix ('12 m' 12, '500 mm' 0.5).
+std::optional<double> numberShown(const QString& boxText, const QString& unit = QString());
+
+// A value the user confirmed in a box: read as the panel reads its own boxes
+// (numberShown), so a filled text entered unchanged gives the value it
+// shows; failing that, a number with its prefix written against it ('1.5G',
+// '3.84M', '12.5m', '10MHz'). Nothing for a text with no leading number.
+std::optional<double> numberTyped(const QString& boxText, const QString& unit = QString());
 
 }  // namespace PanelText

@@ -19,10 +19,10 @@ namespace {
 // took the new one.
 void typedSpan(int column)
 {
-    controllerForm().SetSoftButtonsColor(column);
     const std::optional<double> v = typedValue(column);
     if (!v)
         return;
+    controllerForm().SetSoftButtonsColor(column);
     const double previous = rec().Span;
     hourglass();
     if (!sendValue(QStringLiteral("SPAN"), *v)) {
@@ -70,10 +70,10 @@ void typedEdge(bool start)
 void typedCenter()
 {
     ControllerForm& f = controllerForm();
-    f.SetSoftButtonsColor(0);
     const std::optional<double> v = typedValue(0);
     if (!v)
         return;
+    f.SetSoftButtonsColor(0);
     hourglass();
     if (!sendValue(QStringLiteral("FREQ"), *v)) {
         defaultPointer();
@@ -95,10 +95,10 @@ void typedCenter()
 
 void typedOffset()
 {
-    controllerForm().SetSoftButtonsColor(4);
     const std::optional<double> v = typedValue(4);
     if (!v)
         return;
+    controllerForm().SetSoftButtonsColor(4);
     hourglass();
     if (sendValue(QStringLiteral("FREQOFFS"), *v)) {
         rec().FrequencyOffset = *v;

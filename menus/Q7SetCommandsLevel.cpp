@@ -16,10 +16,10 @@ namespace {
 
 void typedLevel(int column, const QString& keyword, double& field)
 {
-    controllerForm().SetSoftButtonsColor(column);
     const std::optional<double> v = typedValue(column);
     if (!v)
         return;
+    controllerForm().SetSoftButtonsColor(column);
     hourglass();
     if (sendValue(keyword, *v))
         field = *v;

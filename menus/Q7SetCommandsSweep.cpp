@@ -22,10 +22,10 @@ void setTriggerFlag(qint32 shown)
 
 void typedSweepTime()
 {
-    controllerForm().SetSoftButtonsColor(0);
     const std::optional<double> t = typedValue(0);
     if (!t)
         return;
+    controllerForm().SetSoftButtonsColor(0);
     hourglass();
     if (sendValue(QStringLiteral("SWPTIME"), *t)) {
         rec().SweepTime = *t;
@@ -101,17 +101,21 @@ void pickedTrigger()
 void typedLevelOrDelay()
 {
     ControllerForm& f = controllerForm();
-    f.SetSoftButtonsColor(4);
     const std::optional<double> v = typedValue(4);
     if (!v)
         return;
-    hourglass();
-    if (f.softKeyCaption(4) == triggerDelayCaption()) {
-        sendValue(QStringLiteral("TRIGDEL"), *v);
-    } else if (const std::optional<qint16> line = vb::ToInt16(*v)) {
-        if (sendValue(QStringLiteral("TRIGLVL"), *v))
-            drawTriggerLine(*line);
+    const bool delay = f.softKeyCaption(4) == triggerDelayCaption();
+    const std::optional<qint16> line = vb::ToInt16(*v);
+    if (!delay && !line) {
+        restoreShownText(4);
+        return;
     }
+    f.SetSoftButtonsColor(4);
+    hourglass();
+    if (delay)
+        sendValue(QStringLiteral("TRIGDEL"), *v);
+    else if (sendValue(QStringLiteral("TRIGLVL"), *v))
+        drawTriggerLine(*line);
     defaultPointer();
 }
 

@@ -21,21 +21,25 @@ namespace {
 using S = ControllerFormState;
 
 // A typed marker position: a length in metres in distance-to-fault mode,
-// else a number with a metric prefix. Empty when the text is no number.
+// else a number with a metric prefix. Empty when the text is no number; the
+// box then shows its text from before the edit again.
 std::optional<double> typedPosition(ControllerForm& f, int box)
 {
     if (f.InstrumentMode != S::DISTTOFAULTMEASURE)
         return MenuRoutines::typedValue(box);
     QString unit;
-    return Numeric::TryParseLengthValue(f.SoftTextBox[std::size_t(box)]->text(), unit);
+    const std::optional<double> metres = Numeric::TryParseLengthValue(f.SoftTextBox[std::size_t(box)]->text(), unit);
+    if (!metres)
+        MenuRoutines::restoreShownText(box);
+    return metres;
 }
 
 void markerPosition(ControllerForm& f)
 {
-    f.SetButtonColor(0, QStringLiteral("red"));
     const std::optional<double> p = typedPosition(f, 0);
     if (!p)
         return;
+    f.SetButtonColor(0, QStringLiteral("red"));
     f.MarkerValue = *p;
     MenuRoutines::hourglass();
     // A refused position still moves the cursor: the read-back then shows
@@ -50,10 +54,10 @@ void markerPosition(ControllerForm& f)
 
 void deltaPosition(ControllerForm& f)
 {
-    f.SetButtonColor(1, QStringLiteral("red"));
     const std::optional<double> d = typedPosition(f, 1);
     if (!d)
         return;
+    f.SetButtonColor(1, QStringLiteral("red"));
     MenuRoutines::hourglass();
     MenuRoutines::sendValue(QStringLiteral("DELTA1"), *d);
     if (CWCursor* c = MarkerDisplay::cursor(2))

@@ -1,6 +1,7 @@
 // The soft-key panel's events: soft keys, keys typed into the value boxes,
 // picks in the choice lists, and their dispatch to the open menu.
 #include "frontpanel/ControllerForm.h"
+#include "menus/MenuRoutines.h"
 #include "menus/PanelAction.h"
 #include "menus/PanelMessages.h"
 #include "menus/SoftKeyDispatch.h"
@@ -112,6 +113,7 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
 {
     if (index < 0 || index >= int(SoftTextBox.size()))
         return;
+    MenuRoutines::noteShownText(index);
     if (FirstKeyClears == 1) {
         SoftTextBox[std::size_t(index)]->clear();
         FirstKeyClears = 0;
@@ -150,6 +152,8 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
         failure = QStringLiteral("Unknown error");
     }
     FirstKeyClears = 1;
+    // What the box shows now is what the next edit starts from.
+    SoftTextBox[std::size_t(index)]->setModified(false);
     setPanelSetMode(false);
     ChoiceBoxActivated = false;
     if (failed) {
@@ -158,8 +162,9 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
     }
 }
 
-void ControllerForm::SoftTextBox_KeyDown(int /*index*/, int keyCode, int /*shift*/)
+void ControllerForm::SoftTextBox_KeyDown(int index, int keyCode, int /*shift*/)
 {
+    MenuRoutines::noteShownText(index);
     if (keyCode == 12 || keyCode == 37 || keyCode == 39 || keyCode == 8)
         FirstKeyClears = 0;
     else if (keyCode == platform::KeyF1)

@@ -107,7 +107,8 @@ private slots:
         QTest::newRow("marker no number") << 0 << int(S::ANALYZER) << "abc" << QByteArray("1,-1") << QStringList{}
                                           << 7.0 << "before" << 1.5e9;
         QTest::newRow("marker with unit") << 0 << int(S::ANALYZER) << "100 Hz" << QByteArray("1,-1")
-                                          << QStringList{} << 7.0 << "before" << 1.5e9;
+                                          << QStringList{"set MARK1,100", "GET MARK1"} << 100.0
+                                          << "Marker: 1 Hz -1 dBm" << 100.0;
         QTest::newRow("delta no number") << 1 << int(S::ANALYZER) << "x1" << QByteArray("1,-1") << QStringList{}
                                          << 7.0 << "before" << 1.5e9;
         // A comma-less answer changes no label.
@@ -137,6 +138,7 @@ private slots:
         QLabel* l = box == 0 ? f.MarkerLabel : f.DeltaLabel;
         l->setText(QStringLiteral("before"));
         QSignalSpy drags(f.CWGraph1, &CWGraph::CursorChange);
+        const qint32 keyBefore = platform::backColor(f.SoftKey[std::size_t(box)]);
         typeAndEnter(f, box, typed);
         QCOMPARE(testsupport::exchanges(inst), wire);
         QCOMPARE(cursor(box + 1).XPosition(), cursorX);
@@ -145,7 +147,8 @@ private slots:
         if (box == 1 && label != QLatin1String("before"))
             QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         QCOMPARE(drags.count(), 0);
-        QCOMPARE(platform::backColor(f.SoftKey[std::size_t(box)]), 255);
+        // A position that does not go out marks no key.
+        QCOMPARE(platform::backColor(f.SoftKey[std::size_t(box)]), wire.isEmpty() ? keyBefore : 255);
         QVERIFY(rec.boxes().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);

@@ -138,8 +138,8 @@ private slots:
         row("centre 0", "C", F, "type", 0, "0", "", false, "set|FREQ,0|GET|SPAN", "CenterFrequency=0", "Span TraceDet",
             "Center: 0 Hz", kOldSpan);
         row("centre abc", "C", F, "type", 0, "abc", "", false, "", "CenterFrequency=1.5e9", "-", kOldCenter, kOldSpan);
-        row("centre unit without prefix", "C", F, "type", 0, "100 Hz", "", false, "", "CenterFrequency=1.5e9", "-",
-            kOldCenter, kOldSpan);
+        row("centre unit without prefix", "C", F, "type", 0, "100 Hz", "", false, "set|FREQ,100|GET|SPAN",
+            "CenterFrequency=100", "Span TraceDet", "Center: 100 Hz", kOldSpan);
         row("centre overflowing prefix", "C", F, "type", 0, "1E308G", "", false, "", "CenterFrequency=1.5e9", "-",
             kOldCenter, kOldSpan);
         row("centre refused", "C", F, "type", 0, "2G", "FREQ,2000000000", false, "set|FREQ,2000000000",
@@ -182,8 +182,8 @@ private slots:
             kOldSpan);
         row("ref level de_DE", "de_DE", A, "type", 0, "-1,5", "", false, "set|REFLVL,-1.5", "ReferenceLevel=-1.5", "-",
             kOldCenter, kOldSpan);
-        row("ref level with unit", "C", A, "type", 0, "-20 dBm", "", false, "", "ReferenceLevel=-30", "-", kOldCenter,
-            kOldSpan);
+        row("ref level with unit", "C", A, "type", 0, "-20 dBm", "", false, "set|REFLVL,-20", "ReferenceLevel=-20", "-",
+            kOldCenter, kOldSpan);
         row("range", "C", A, "pick", 1, "2", "", false, "set|RANGE,2", "RangeIndex=2", "-", kOldCenter, kOldSpan);
         row("unit", "C", A, "pick", 2, "7", "", false, "set|UNIT,7", "LevelUnit=7", "-", kOldCenter, kOldSpan);
         row("unit refused", "C", A, "pick", 2, "6", "UNIT,6", false, "set|UNIT,6", "LevelUnit=0", "-", kOldCenter,

@@ -324,7 +324,8 @@ private slots:
         QFETCH(QString, lines);
         QCOMPARE(numbers(rig.drive->triggerLines), lines);
         checkFields(QStringLiteral("TriggerDelay=0.5"));
-        checkKeys(QStringLiteral("4=red"));
+        // A value that does not go out marks no key.
+        checkKeys(wire.isEmpty() ? QStringLiteral("0=red;4=face") : QStringLiteral("4=red"));
         rig.checkRefusal(refuse);
         QCOMPARE(controllerForm().cursor().shape(), Qt::ArrowCursor);
     }

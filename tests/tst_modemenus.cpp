@@ -59,7 +59,7 @@ private slots:
         row("TDMA standard", "en_US", S::TDMA, 1, "#1", "set|TDMASTD, 1", "TDMAStandard", "1");
         row("power frequency", "en_US", S::POWER, 1, "1.5G", "set|FREQ, 1500000000", "", "");
         row("power meas time", "en_US", S::POWER, 3, "#2", "set|MEASTIME, 2", "", "");
-        row("power unit without prefix", "en_US", S::POWER, 1, "100 Hz", "", "", "");
+        row("power unit without prefix", "en_US", S::POWER, 1, "100 Hz", "set|FREQ, 100", "", "");
         row("power reading", "en_US", S::POWER, 0, "=-20 dBm", "", "", "");
         row("chnpwr standard", "en_US", S::CHNPOWER, 1, "#1", "set|CHPWRSTD,1", "ChannelPowerStandard", "1");
         row("chnpwr unit", "en_US", S::CHNPOWER, 2, "#2", "set|CHPWRUNIT, 2", "ChannelPowerUnit", "2");

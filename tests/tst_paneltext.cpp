@@ -64,8 +64,8 @@ private slots:
     }
 
     // What a box shows reads back as the number it was written from, in the
-    // locale it was written in; a value with a unit but no prefix keeps its
-    // number (the typed-value reader gives nothing for it).
+    // locale it was written in, both as shown and as typed: a value with a
+    // unit but no prefix keeps its number.
     void readBack_data()
     {
         QTest::addColumn<QString>("locale");
@@ -86,6 +86,9 @@ private slots:
         testsupport::rowInBothLocales("3 THz unscaled", 3e12, QStringLiteral("Hz"));
         testsupport::rowInBothLocales("2 pW", 2e-12, QStringLiteral("W"));
         testsupport::rowInBothLocales("5 uV", 5e-6, QStringLiteral("V"));
+        testsupport::rowInBothLocales("12 m", 12.0, QStringLiteral("m"));
+        testsupport::rowInBothLocales("500 mm", 0.5, QStringLiteral("m"));
+        testsupport::rowInBothLocales("1.5 km", 1500.0, QStringLiteral("m"));
     }
 
     void readBack()
@@ -95,9 +98,57 @@ private slots:
         QFETCH(QString, unit);
         QLocale::setDefault(QLocale(locale));
         const QString shown = Numeric::FormatValueWithUnit(value, unit, QString(), true, false, 0);
-        const std::optional<double> back = PanelText::numberShown(shown);
+        const std::optional<double> back = PanelText::numberShown(shown, unit);
         QVERIFY2(back.has_value(), qPrintable(shown));
         QCOMPARE(*back, value);
+        QCOMPARE(PanelText::numberTyped(shown, unit), back);
+    }
+
+    // Typed forms: the shown form with any unit, a prefix written against
+    // the number, extra blanks; nothing without a leading number.
+    void typedForms_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("value");  // NaN: nothing
+        const double none = qQNaN();
+        auto row = [](const char* name, const char* locale, const char* text, const char* unit, double value) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << QString::fromLatin1(unit)
+                                << value;
+        };
+        row("level with unit", "C", "-20 dBm", "", -20);
+        row("offset in dB", "C", "3 dB", "", 3);
+        row("megahertz", "C", "10 MHz", "", 1e7);
+        row("de_DE comma", "de_DE", "1,5 GHz", "", 1.5e9);
+        row("two blanks", "C", "1.5  GHz", "", 1.5e9);
+        row("prefix attached", "C", "1.5G", "", 1.5e9);
+        row("prefix and unit attached", "C", "10MHz", "", 1e7);
+        row("milli attached", "C", "12.5m", "", 0.0125);
+        row("micro as u", "C", "500 us", "", 500e-6);
+        row("kilo as K", "C", "2 K", "", 2000);
+        row("metres alone", "C", "12.5 m", "m", 12.5);
+        row("millimetres", "C", "500 mm", "m", 0.5);
+        row("milli without the unit named", "C", "12.5 m", "", 0.0125);
+        row("no number", "C", "abc", "", none);
+        row("unit alone", "C", "dBm", "", none);
+        row("unit attached without prefix", "C", "-20dBm", "", none);
+        row("empty", "C", "", "", none);
+        row("overflowing prefix", "C", "1E308 GHz", "", none);
+    }
+
+    void typedForms()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, unit);
+        QFETCH(double, value);
+        QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+        const std::optional<double> got = PanelText::numberTyped(text, unit);
+        if (qIsNaN(value))
+            QCOMPARE(got, std::nullopt);
+        else
+            QCOMPARE(got, std::optional<double>(value));
     }
 
     void readBackLocaleForms()
