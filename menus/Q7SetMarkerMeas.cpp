@@ -8,6 +8,7 @@
 #include "menus/MarkerMeasMenus.h"
 #include "menus/MarkerReadout.h"
 #include "menus/MenuRoutines.h"
+#include "menus/PanelText.h"
 #include "platform/graph/CWGraphItems.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -27,8 +28,12 @@ std::optional<double> typedPosition(ControllerForm& f, int box)
 {
     if (f.InstrumentMode != S::DISTTOFAULTMEASURE)
         return MenuRoutines::typedValue(box);
+    const QString text = f.SoftTextBox[std::size_t(box)]->text();
     QString unit;
-    const std::optional<double> metres = Numeric::TryParseLengthValue(f.SoftTextBox[std::size_t(box)]->text(), unit);
+    std::optional<double> metres = Numeric::TryParseLengthValue(text, unit);
+    // The readout writes distances of 1000 m and more as "1.5 km".
+    if (!metres)
+        metres = PanelText::numberShown(text, QStringLiteral("m"));
     if (!metres)
         MenuRoutines::restoreShownText(box);
     return metres;

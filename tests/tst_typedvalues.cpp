@@ -177,6 +177,35 @@ private slots:
         QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
     }
 
+    // In distance-to-fault mode the marker position is a length; the readout
+    // writes 1000 m and more in km.
+    void distanceMarkerPosition_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("km") << "1.5 km" << "set|MARK1,1500|GET|MARK1";
+        QTest::newRow("m") << "12 m" << "set|MARK1,12|GET|MARK1";
+        QTest::newRow("mm") << "500 mm" << "set|MARK1,.5|GET|MARK1";
+        QTest::newRow("abc") << "abc" << "";
+    }
+
+    void distanceMarkerPosition()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, wire);
+        Rig rig(QStringLiteral("C"), S::DISTFAULT);
+        ControllerForm& f = controllerForm();
+        QCOMPARE(f.InstrumentMode, qint16(S::DISTTOFAULTMEASURE));
+        rig.drive->open(S::Marker);
+        QCOMPARE(f.State, qint16(S::Marker));
+        rig.inst.clearTranscript();
+
+        rig.drive->type(0, typed);
+
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
     // What a soft key or the menu's fill writes into a box, entered unchanged
     // (a cursor key first, so that the first key does not empty the box),
     // sends the value shown.
