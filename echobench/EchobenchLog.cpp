@@ -3,6 +3,7 @@
 #include "echobench/EchobenchMain.h"
 
 #include "echobench/FileOps.h"
+#include "platform/richtext/BoundedLog.h"
 #include "platform/richtext/CrMarkers.h"
 #include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
@@ -32,6 +33,7 @@ void EchobenchMain::AddText(const QString& Text, bool isBold, qint32 Color, bool
     cursor.movePosition(QTextCursor::End);
     if (Text.isEmpty()) {
         cursor.insertBlock();
+        BoundedLog::trim(*listReceive->document(), m_logLimit);
         scrollToEnd(listReceive);
         return;
     }
@@ -46,6 +48,7 @@ void EchobenchMain::AddText(const QString& Text, bool isBold, qint32 Color, bool
         DisplayLines::insertText(cursor, Text, format);
     if (addCr)
         cursor.insertBlock();
+    BoundedLog::trim(*listReceive->document(), m_logLimit);
     scrollToEnd(listReceive);
 }
 
@@ -70,8 +73,10 @@ void EchobenchMain::LoadLog()
     const QString path = FileOps::ShowOpenLogDialog(this);
     if (path.isEmpty())
         return;
-    if (RtfText::LoadDocument(*listReceive->document(), path))
-        scrollToEnd(listReceive);
+    if (!RtfText::LoadDocument(*listReceive->document(), path))
+        return;
+    BoundedLog::trim(*listReceive->document(), m_logLimit);
+    scrollToEnd(listReceive);
 }
 
 }  // namespace echobench

@@ -179,6 +179,10 @@ void EchobenchMain::buildControls()
 
     listReceive = new QTextEdit(central);
     listReceive->setAcceptRichText(false);
+    // Every entry would stay on the undo stack, and the text of the oldest
+    // lines with it when they go: the log would keep growing however it is
+    // bounded.
+    listReceive->setUndoRedoEnabled(false);
     listReceive->setGeometry(270, 8, 520, 500);
     cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), central);
     cmdSaveLog->setToolTip(QStringLiteral("Save the log data into a file"));

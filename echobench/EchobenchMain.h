@@ -58,6 +58,14 @@ public:
     // break only.
     void AddText(const QString& Text, bool isBold, qint32 Color, bool addCr);
 
+    // The log holds at most this many lines (a line longer than 256
+    // characters counts once per 256 of them, as the box shows it): beyond
+    // that its oldest lines go, a fifth of the limit at a time, and its top
+    // line says "earlier entries removed". A loaded file is cut the same way.
+    static constexpr int kDefaultLogLimit = 20000;
+    int logLimit() const { return m_logLimit; }
+    void setLogLimit(int lines) { m_logLimit = lines; }
+
     void cmdClear_Click();
     void SaveLog();
     void LoadLog();
@@ -184,6 +192,7 @@ private:
     int m_modemCommandDepth = 0;
     bool m_redialUsed = false;
     bool m_exiting = false;
+    int m_logLimit = kDefaultLogLimit;
     Form1* m_form1 = nullptr;
     ExitHandler m_exit;
 };

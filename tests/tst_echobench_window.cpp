@@ -6,6 +6,7 @@
 #include "echobench/Form1.h"
 #include "echobench/Parser.h"
 #include "echobench/TCPConnectionForm.h"
+#include "platform/richtext/BoundedLog.h"
 #include "platform/richtext/DisplayLines.h"
 #include "platform/richtext/RtfText.h"
 #include "services/HelpContextIds.h"
@@ -66,6 +67,56 @@ public:
     ~DialogScript() { echobench::FileOps::setLogDialogHandler({}); }
     QList<echobench::FileOps::LogDialogRequest> requests;
 };
+
+// Numbered entries of about `length` characters, each ended by a marker and
+// a line break, in turns bold and red.
+QList<Entry> numberedEntries(int count, int length)
+{
+    QList<Entry> out;
+    for (int i = 0; i < count; ++i) {
+        QString text = QStringLiteral("entry %1 ").arg(i);
+        text += QString(std::max<qsizetype>(0, length - text.size()), QLatin1Char(char('a' + i % 26)));
+        out.append({text + QStringLiteral("-CR-"), i % 2 == 1, i % 3 == 0 ? 255 : 0, true});
+    }
+    return out;
+}
+
+void addAll(EchobenchMain& w, const QList<Entry>& entries)
+{
+    for (const Entry& e : entries)
+        w.AddText(e.text, e.bold, e.color, e.addCr);
+}
+
+// The log's lines as the user reads them.
+QStringList logLines(const EchobenchMain& w)
+{
+    return DisplayLines::plainText(*w.listReceive->document()).split(QLatin1Char('\n'));
+}
+
+// Checks that the log says at its top, once, that entries were removed, and
+// that it holds, after that, exactly the newest entries, whole and in their
+// formats. Returns how many entries it holds (-1: check failed).
+int checkNewestEntriesKept(const EchobenchMain& w, const QList<Entry>& entries)
+{
+    const QStringList lines = logLines(w);
+    if (lines.value(0) != BoundedLog::kNotice || lines.count(BoundedLog::kNotice) != 1 || lines.last() != QString()) {
+        qWarning() << "no single notice at the top:" << lines.mid(0, 3);
+        return -1;
+    }
+    const int kept = int(lines.size()) - 2;
+    const QList<Entry> newest = entries.mid(entries.size() - kept);
+    EchobenchMain reference;
+    addAll(reference, newest);
+    const TextRun notice{BoundedLog::kNotice, false, false, kBlack};
+    const QList<TextRun> expected = QList<TextRun>{notice, {QStringLiteral("\n"), false, false, QColor()}}
+                                    + runsOf(reference);
+    const auto got = runsOf(w);
+    if (kept <= 0 || got != expected) {
+        qWarning().noquote() << "kept" << kept << "\n" << testsupport::describeRuns(got);
+        return -1;
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -283,6 +334,119 @@ private Q_SLOTS:
         }
         QCOMPARE(DisplayLines::plainText(log), whole);
         QVERIFY(runsOf(w) == before);
+    }
+
+    // Entries of one screen line and entries that the box shows on several
+    // (display breaks): the box never holds more lines than its limit, keeps
+    // the newest entries whole and says once at its top that older ones
+    // were removed.
+    void logHoldsTheNewestEntriesUpToItsLimit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short entries") << 20;
+        QTest::newRow("entries over three screen lines") << 3 * DisplayLines::kMaxChars + 10;
+    }
+    void logHoldsTheNewestEntriesUpToItsLimit()
+    {
+        QFETCH(int, length);
+        constexpr int kLimit = 50;
+        testsupport::TestEnvironment env;
+        EchobenchMain w;
+        w.setLogLimit(kLimit);
+        const QList<Entry> entries = numberedEntries(300, length);
+        int most = 0;
+        for (const Entry& e : entries) {
+            w.AddText(e.text, e.bold, e.color, e.addCr);
+            most = std::max(most, w.listReceive->document()->blockCount());
+        }
+        QVERIFY2(most <= kLimit, qPrintable(QString::number(most)));
+        QVERIFY(w.listReceive->document()->blockCount() > kLimit / 2);
+        QVERIFY(checkNewestEntriesKept(w, entries) > 0);
+    }
+
+    // One line longer than the whole limit is cut too, its end kept.
+    void lineLongerThanTheLimitIsCut()
+    {
+        constexpr int kLimit = 20;
+        testsupport::TestEnvironment env;
+        EchobenchMain w;
+        w.setLogLimit(kLimit);
+        QString chunk;
+        for (int i = 0; i < 100 * DisplayLines::kMaxChars; ++i)
+            chunk.append(QLatin1Char(char('a' + i % 26)));
+        w.AddText(QStringLiteral("Received:"), true, 0, true);
+        w.AddText(chunk, false, 0, true);
+        QVERIFY(w.listReceive->document()->blockCount() <= kLimit);
+        const QStringList lines = logLines(w);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], BoundedLog::kNotice);
+        QVERIFY(lines[1].size() > DisplayLines::kMaxChars);
+        QVERIFY(chunk.endsWith(lines[1]));
+    }
+
+    // Saved, cleared and loaded back, a log that lost entries still says so
+    // once; further entries roll off below the notice; Clear empties it.
+    void saveLoadAndClearKeepTheNotice()
+    {
+        constexpr int kLimit = 40;
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bounded.rtf"));
+        EchobenchMain w;
+        w.setLogLimit(kLimit);
+        QList<Entry> entries = numberedEntries(120, 30);
+        addAll(w, entries);
+        const auto before = runsOf(w);
+        {
+            DialogScript script(path);
+            w.SaveLog();
+        }
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QTextDocument fromFile;
+        RtfText::ToDocument(saved.readAll(), fromFile);
+        QVERIFY(DisplayLines::plainText(fromFile).startsWith(BoundedLog::kNotice + QLatin1Char('\n')));
+
+        w.cmdClear_Click();
+        QVERIFY(w.listReceive->toPlainText().isEmpty());
+        w.AddText(QStringLiteral("after clear"), false, 0, true);
+        QCOMPARE(logLines(w).first(), QStringLiteral("after clear"));
+        {
+            DialogScript script(path);
+            w.LoadLog();
+        }
+        QVERIFY2(runsOf(w) == before, qPrintable(testsupport::describeRuns(runsOf(w))));
+
+        const QList<Entry> more = numberedEntries(200, 30).mid(120);
+        addAll(w, more);
+        QVERIFY(w.listReceive->document()->blockCount() <= kLimit);
+        QVERIFY(checkNewestEntriesKept(w, entries + more) > 0);
+    }
+
+    // A file that holds more than the limit is cut as the log would have
+    // been: the newest entries whole, the notice at the top.
+    void loadedFileLargerThanTheLimitIsCut()
+    {
+        testsupport::TestEnvironment env;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.rtf"));
+        const QList<Entry> entries = numberedEntries(500, 2 * DisplayLines::kMaxChars);
+        {
+            EchobenchMain writer;
+            addAll(writer, entries);
+            QCOMPARE(writer.listReceive->document()->blockCount(), 3 * 500 + 1);
+            DialogScript script(path);
+            writer.SaveLog();
+        }
+        EchobenchMain w;
+        w.setLogLimit(100);
+        w.AddText(QStringLiteral("replaced"), false, 0, true);
+        {
+            DialogScript script(path);
+            w.LoadLog();
+        }
+        QVERIFY(w.listReceive->document()->blockCount() <= 100);
+        QVERIFY(checkNewestEntriesKept(w, entries) > 0);
     }
 
     void cancelledDialogsChangeNothing()
