@@ -420,6 +420,9 @@ private Q_SLOTS:
         const QList<Entry> more = numberedEntries(200, 30).mid(120);
         addAll(w, more);
         QVERIFY(w.listReceive->document()->blockCount() <= kLimit);
+        // An undo history would hold every entry, removed ones included,
+        // after Clear and Load as before.
+        QCOMPARE(w.listReceive->document()->availableUndoSteps(), 0);
         QVERIFY(checkNewestEntriesKept(w, entries + more) > 0);
     }
 
