@@ -99,7 +99,11 @@ bool ServerForm::ConnectToInstrument()
         platform::showMessageBox(QStringLiteral("Please enter a valid baud rate!"));
         return false;
     }
-    BaudList->setCurrentIndex(0);
+    // The search begins at the list's first rate; without it the port opens
+    // at the rate the list shows, so an unattended relay serves an
+    // instrument at the rate stored for it.
+    if (chkBaudRate->isChecked())
+        BaudList->setCurrentIndex(0);
     bool switched = false;
     for (;;) {
         if (!RS232Ops::OpenComPortByName(*SystemCommPort, COMList->currentText(), BaudList->currentText())) {

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -66,16 +67,19 @@ private:
 
 }  // namespace
 
-class TstRelayServerBlackbox : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void serverStartsByItselfAndRelays()
+// The fake instrument on COM7 and the relay program started with "server"
+// and the stored settings: the listener port, COM7's place in the list the
+// program builds, and the other keys a test stores first.
+struct RelayBench {
+    testsupport::TestEnvironment env;
+    testsupport::PortMapFixture com{7};
+    testsupport::FakeInstrument inst;
+    testsupport::PtyPeer peer{com.pty(), inst};
+    quint16 port = testsupport::freeTcpPort();
+    std::unique_ptr<RelayProcess> relay;
+
+    RelayBench()
     {
-        testsupport::TestEnvironment env;
-        testsupport::PortMapFixture com(7);
-        testsupport::FakeInstrument inst;
-        testsupport::PtyPeer peer(com.pty(), inst);
-        const quint16 port = testsupport::freeTcpPort();
         store(QStringLiteral("ServerForm"), QStringLiteral("LocalTCPPort"), QString::number(port));
         // The program lists the machine's own ports too; the stored index is
         // the pty's place among them.
@@ -83,23 +87,34 @@ private Q_SLOTS:
         QStringList ports;
         RS232Ops::EnumerateSerialPorts(ports);
         platform::setSystemPortsIncluded(false);
-        QVERIFY(ports.contains(QStringLiteral("COM7")));
         store(QStringLiteral("ServerForm"), QStringLiteral("COMPort"),
               QString::number(ports.indexOf(QStringLiteral("COM7"))));
+    }
+    bool start()
+    {
+        relay = std::make_unique<RelayProcess>(platform::settingsFolder());
+        return relay->started();
+    }
+};
 
-        RelayProcess relay(platform::settingsFolder());
-        QVERIFY(relay.started());
+class TstRelayServerBlackbox : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void serverStartsByItselfAndRelays()
+    {
+        RelayBench b;
+        QVERIFY(b.start());
         testsupport::RelayClient client;
-        QVERIFY(client.connectRetrying(port, 10000));
+        QVERIFY(client.connectRetrying(b.port, 10000));
         QVERIFY(client.quietFor(300));
         // Nothing reaches the instrument before the client speaks.
-        QVERIFY(inst.transcript().isEmpty());
+        QVERIFY(b.inst.transcript().isEmpty());
 
         client.send("GET\r");
         QCOMPARE(client.readUntil(2, 3000), QByteArray("0\r"));
         client.send("TRACEBIN\r");
-        QCOMPARE(client.readUntil(2 + 1205, 5000), QByteArray("0\r") + inst.traceBlock(false));
-        QCOMPARE(inst.lines(), (QList<QByteArray>{"GET", "TRACEBIN"}));
+        QCOMPARE(client.readUntil(2 + 1205, 5000), QByteArray("0\r") + b.inst.traceBlock(false));
+        QCOMPARE(b.inst.lines(), (QList<QByteArray>{"GET", "TRACEBIN"}));
         client.close();
 
         // This process's own TCP link: connect, identify, read a trace.
@@ -110,7 +125,7 @@ private Q_SLOTS:
         controllerForm().resetState();
         KVXBas::setConnectionWindow(&mainForm());
         KVXBas::setTCPSocket(controllerForm().TCPSocket);
-        testsupport::connectThroughTcpDialog(port);
+        testsupport::connectThroughTcpDialog(b.port);
         QVERIFY(controllerForm().isConnected);
         QCOMPARE(KVX3Variables::Settings.CenterFrequency, 92.6e6);
         QVERIFY(boxes.texts().isEmpty());
@@ -118,11 +133,26 @@ private Q_SLOTS:
         QList<double> values;
         QVERIFY(KVXBas::ReadTraceBinary(values, false));
         QCOMPARE(values.size(), 301);
-        const QVector<qint32> levels = inst.trace();
+        const QVector<qint32> levels = b.inst.trace();
         for (int i = 0; i < 301; ++i)
             QCOMPARE(values[i], double(levels[i]));
-        QVERIFY(inst.lines().contains("IDN?"));
+        QVERIFY(b.inst.lines().contains("IDN?"));
         controllerForm().TCPSocket->Close();
+    }
+
+    void storedRateWithoutTheSearch()
+    {
+        RelayBench b;
+        // "38400": the instrument answers only at that rate.
+        store(QStringLiteral("ServerForm"), QStringLiteral("BaudRate"), QStringLiteral("2"));
+        b.inst.setInstrumentRate(38400, true);
+        QVERIFY(b.start());
+        testsupport::RelayClient client;
+        QVERIFY(client.connectRetrying(b.port, 10000));
+        client.send("GET\rFREQ\r");
+        QCOMPARE(client.readUntil(11, 3000), QByteArray("0\r0\r92.6e6\r"));
+        QCOMPARE(b.com.pty().lineBaud(), 38400);
+        QCOMPARE(b.inst.lines(), (QList<QByteArray>{"GET", "FREQ"}));
     }
 };
 

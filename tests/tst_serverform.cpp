@@ -137,8 +137,9 @@ private Q_SLOTS:
         QVERIFY(f.serverConnected());
         QVERIFY(!f.cmdConnect->isEnabled());
         QCOMPARE(f.cancelPicture(), QStringLiteral("disconnect"));
-        QCOMPARE(b.com.pty().lineBaud(), 9600);
-        QVERIFY(f.windowTitle().endsWith(QStringLiteral("| KVX: COM7, 9600")));
+        // Without the search the port runs at the rate the list shows.
+        QCOMPARE(b.com.pty().lineBaud(), 57600);
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral("| KVX: COM7, 57600")));
         QVERIFY(f.windowTitle().startsWith(QStringLiteral("Panelcast Server TCP/IP: ")));
         QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
                                       QStringLiteral("LocalTCPPort")),
@@ -148,7 +149,7 @@ private Q_SLOTS:
             QStringLiteral("0"));
         QCOMPARE(
             platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"), QStringLiteral("BaudRate")),
-            QStringLiteral("0"));
+            QStringLiteral("3"));
         QVERIFY(client.connectTo(b.port));
         QVERIFY(b.inst.transcript().isEmpty());
     }
