@@ -56,7 +56,7 @@ void selectStoredIndex(QComboBox* list, const QString& text)
 ServerForm::ServerForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ServerForm"));
-    setWindowTitle(QStringLiteral("Panelcast Server Settings"));
+    setWindowTitle(QLatin1String(kStoppedCaption));
     SystemCommPort = new platform::SerialControl(this);
     TCPSocket = new platform::SocketControl(this);
 
@@ -190,6 +190,14 @@ void ServerForm::setCaptions(const QString& caption)
     setWindowTitle(caption);
 }
 
+void ServerForm::showStopped()
+{
+    setWindowTitle(QLatin1String(kStoppedCaption));
+    lblClient->hide();
+    txtClientIP->hide();
+    txtClientIP->clear();
+}
+
 void ServerForm::setCancelPicture(const QString& picture)
 {
     m_cancelPicture = picture;
@@ -210,6 +218,7 @@ void ServerForm::cmdCancel_Click()
     }
     m_serverConnected = false;
     relayServerPanel().setCaption(m_mainCaption);
+    showStopped();
     picConnected->hide();
     // A start still running enables it again when it ends.
     if (!m_starting)

@@ -43,6 +43,8 @@ public:
     static constexpr int kCrLfProbeMs = 4000;
     static constexpr int kProbeMs = 2000;
     static constexpr int kPollMs = 10;
+    // The window's own caption while no relay runs.
+    static constexpr char kStoppedCaption[] = "Panelcast Server Settings";
 
     explicit ServerForm(QWidget* parent = nullptr);
     ~ServerForm() override;
@@ -107,10 +109,14 @@ private:
     bool CheckProbeAnswer(const QString& answer);
     void SendToInstrument(const QString& text);
     void setCaptions(const QString& caption);
+    // The window as before a start: its own caption, no client shown.
+    void showStopped();
     void setCancelPicture(const QString& picture);
     void logRelayFailure(const QString& where, const QString& description);
 
     QString m_mainCaption;
+    // The port the running relay opened, for the loss notice.
+    QString m_instrumentPort;
     QString m_cancelPicture;
     bool m_serverConnected = false;
     bool m_probing = false;

@@ -63,6 +63,9 @@ void ServerForm::cmdConnect_Click()
                 store(ServerFormKeys::LocalTCPPort, localPortTextBox->text());
                 store(ServerFormKeys::COMPort, QString::number(COMList->currentIndex()));
                 store(ServerFormKeys::BaudRate, QString::number(BaudList->currentIndex()));
+                m_instrumentPort = COMList->currentText();
+                picConnected->setText(QStringLiteral("KVX: ") + m_instrumentPort + QStringLiteral(", ")
+                                      + BaudList->currentText());
                 picConnected->show();
                 started = true;
             }

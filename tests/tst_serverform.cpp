@@ -8,6 +8,7 @@
 #include "platform/serialcontrol.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
+#include "platform/timerlib.h"
 #include "platform/waits.h"
 #include "services/HelpContextIds.h"
 #include "tests/support/fakeinstrument.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
         // Without the search the port runs at the rate the list shows.
         QCOMPARE(b.com.pty().lineBaud(), 57600);
         QVERIFY(f.windowTitle().endsWith(QStringLiteral("| KVX: COM7, 57600")));
+        QVERIFY(!f.picConnected->isHidden());
+        QCOMPARE(f.picConnected->text(), QStringLiteral("KVX: COM7, 57600"));
         QVERIFY(f.windowTitle().startsWith(QStringLiteral("Panelcast Server TCP/IP: ")));
         QCOMPARE(platform::GetSetting(QStringLiteral("Panelcast"), QStringLiteral("ServerForm"),
                                       QStringLiteral("LocalTCPPort")),
@@ -397,9 +400,24 @@ private Q_SLOTS:
         Bench b;
         testsupport::MessageBoxRecorder rec;
         ServerForm& f = b.form();
+        const QString stoppedTitle = f.windowTitle();
+        QCOMPARE(stoppedTitle, QStringLiteral("Panelcast Server Settings"));
         f.cmdConnect_Click();
         QVERIFY(f.serverConnected());
-        f.cmdCancel_Click();
+        QCOMPARE(f.picConnected->text(), QStringLiteral("KVX: COM7, 9600"));
+        RelayClient client;
+        QVERIFY(client.connectTo(b.port));
+        QTRY_COMPARE(f.txtClientIP->text(), QStringLiteral("127.0.0.1"));
+        f.show();
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        QVERIFY(client.closedWithin(1000));
+        QCOMPARE(f.windowTitle(), stoppedTitle);
+        QVERIFY(f.txtClientIP->isHidden());
+        QVERIFY(f.txtClientIP->text().isEmpty());
+        QVERIFY(f.lblClient->isHidden());
+        QVERIFY(f.picConnected->isHidden());
+        QVERIFY(f.isVisible());
+        f.hide();
         QVERIFY(!f.serverConnected());
         QVERIFY(!f.SystemCommPort->PortOpen());
         QCOMPARE(f.TCPSocket->State(), platform::SocketControl::sckClosed);
