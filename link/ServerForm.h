@@ -111,6 +111,10 @@ private:
     void setCaptions(const QString& caption);
     // The window as before a start: its own caption, no client shown.
     void showStopped();
+    // The instrument's port closed under a running relay (the device went
+    // away): the client is let go, listening stops and the window says so
+    // until the next start. Nothing happens while the port is open.
+    void checkInstrumentPort();
     void setCancelPicture(const QString& picture);
     void logRelayFailure(const QString& where, const QString& description);
 

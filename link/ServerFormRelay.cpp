@@ -5,6 +5,7 @@
 #include "link/ServerForm.h"
 
 #include "link/KVX3Variables.h"
+#include "link/RelayServerPanel.h"
 #include "link/common/RS232Ops.h"
 #include "link/common/TCPIPOps.h"
 #include "platform/apperror.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPushButton>
 
 namespace {
 Q_LOGGING_CATEGORY(lcRelay, "panelcast.relay")
@@ -51,7 +54,12 @@ void ServerForm::TCPSocket_DataArrival(qint32 bytesTotal)
 {
     try {
         bool binary = false;
-        SendToInstrument(TCPIPOps::ReceiveData(*TCPSocket, bytesTotal, binary).toString());
+        const QString text = TCPIPOps::ReceiveData(*TCPSocket, bytesTotal, binary).toString();
+        if (m_serverConnected && !SystemCommPort->PortOpen()) {
+            checkInstrumentPort();
+            return;
+        }
+        SendToInstrument(text);
     } catch (const platform::AppError& e) {
         logRelayFailure(QStringLiteral("TCPSocket_DataArrival"), e.description());
     }
@@ -66,8 +74,16 @@ void ServerForm::SendToInstrument(const QString& text)
 void ServerForm::SystemCommPort_OnComm()
 {
     // The probe does all reading while a start runs.
-    if (m_probing || SystemCommPort->CommEvent() != platform::SerialControl::comEvReceive)
+    if (m_probing)
         return;
+    const int event = SystemCommPort->CommEvent();
+    if (event != platform::SerialControl::comEvReceive) {
+        // A device that went away raises its error event just before the
+        // control closes the port.
+        if (event != platform::SerialControl::comEvSend)
+            QMetaObject::invokeMethod(this, &ServerForm::checkInstrumentPort, Qt::QueuedConnection);
+        return;
+    }
     try {
         // Several receive events queue up during one gather; the later ones
         // find nothing, and nothing empty is sent.
@@ -85,6 +101,32 @@ void ServerForm::SystemCommPort_OnComm()
     } catch (const platform::AppError& e) {
         logRelayFailure(QStringLiteral("SystemCommPort_OnComm"), e.description());
     }
+    // A read can find the device gone and close the port.
+    checkInstrumentPort();
+}
+
+void ServerForm::checkInstrumentPort()
+{
+    if (!m_serverConnected || m_starting || SystemCommPort->PortOpen())
+        return;
+    logRelayFailure(QStringLiteral("checkInstrumentPort"), QStringLiteral("instrument port lost: ") + m_instrumentPort);
+    m_serverConnected = false;
+    try {
+        // The client's end of stream tells it at once; no new client is
+        // taken without an instrument behind the relay.
+        TCPIPOps::CloseSocket(*TCPSocket);
+    } catch (const platform::AppError& e) {
+        logRelayFailure(QStringLiteral("checkInstrumentPort"), e.description());
+    }
+    setCancelPicture(QStringLiteral("cancel"));
+    relayServerPanel().setCaption(m_mainCaption);
+    showStopped();
+    picConnected->setText(QStringLiteral("KVX: ") + m_instrumentPort + QStringLiteral(" port lost"));
+    picConnected->show();
+    lblClient->show();
+    txtClientIP->show();
+    txtClientIP->setText(QStringLiteral("Instrument port lost"));
+    cmdConnect->setEnabled(true);
 }
 
 void ServerForm::TCPSocket_Close()

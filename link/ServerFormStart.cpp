@@ -47,6 +47,11 @@ void ServerForm::cmdConnect_Click()
     m_starting = true;
     m_closeRequested = false;
     cmdConnect->setEnabled(false);
+    // A loss notice of the last run gives way to the new start.
+    picConnected->hide();
+    lblClient->hide();
+    txtClientIP->hide();
+    txtClientIP->clear();
     bool started = false;
     {
         platform::WaitCursor busy;

@@ -58,7 +58,22 @@ struct Bench {
         f.localPortTextBox->setText(QString::number(port));
         return f;
     }
+
+    // The window loaded and Connect pressed.
+    ServerForm& started()
+    {
+        ServerForm& f = form();
+        f.cmdConnect_Click();
+        return f;
+    }
 };
+
+// One exchange through the relay: the status and the centre frequency.
+QByteArray freqExchange(RelayClient& client)
+{
+    client.send("GET\rFREQ\r");
+    return client.readUntil(11, 3000);
+}
 
 // A trace whose bytes run through every value, 0x00, LF, CR and 0x80-0xFF
 // included.
@@ -424,6 +439,53 @@ private Q_SLOTS:
         QCOMPARE(f.cancelPicture(), QStringLiteral("cancel"));
         QVERIFY(f.cmdConnect->isEnabled());
         QVERIFY(serverFormExists());
+    }
+
+    void lostInstrumentPortStopsTheRelay()
+    {
+        Bench b;
+        testsupport::MessageBoxRecorder rec;
+        ServerForm& f = b.started();
+        QVERIFY(f.serverConnected());
+        RelayClient client;
+        QVERIFY(client.connectTo(b.port));
+        QCOMPARE(freqExchange(client), QByteArray("0\r0\r92.6e6\r"));
+
+        // The device goes away under the running relay.
+        b.peer.stop();
+        b.com.pty().closeMaster();
+        platform::StopWatch watch;
+        QVERIFY(client.closedWithin(1000));
+        QVERIFY2(watch.Elapsed() < 1000, qPrintable(QString::number(watch.Elapsed())));
+        QVERIFY(!f.serverConnected());
+        QVERIFY(!f.SystemCommPort->PortOpen());
+        QCOMPARE(f.TCPSocket->State(), platform::SocketControl::sckClosed);
+        QVERIFY(!f.picConnected->isHidden());
+        QCOMPARE(f.picConnected->text(), QStringLiteral("KVX: COM7 port lost"));
+        QVERIFY(!f.txtClientIP->isHidden());
+        QCOMPARE(f.txtClientIP->text(), QStringLiteral("Instrument port lost"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Panelcast Server Settings"));
+        QCOMPARE(f.cancelPicture(), QStringLiteral("cancel"));
+        QVERIFY(f.cmdConnect->isEnabled());
+        // Still responsive; no client is taken without the instrument.
+        platform::waitMs(200);
+        RelayClient late;
+        QVERIFY(!late.connectTo(b.port));
+        QVERIFY(rec.texts().isEmpty());
+
+        // The device is back (a new pair behind COM7): Connect reopens it.
+        testsupport::PortMapFixture com{7};
+        FakeInstrument inst;
+        testsupport::PtyPeer peer{com.pty(), inst};
+        QTest::mouseClick(f.cmdConnect, Qt::LeftButton);
+        QVERIFY(f.serverConnected());
+        QCOMPARE(f.picConnected->text(), QStringLiteral("KVX: COM7, 9600"));
+        QVERIFY(f.txtClientIP->isHidden());
+        RelayClient again;
+        QVERIFY(again.connectTo(b.port));
+        QCOMPARE(freqExchange(again), QByteArray("0\r0\r92.6e6\r"));
+        f.cmdCancel_Click();
+        QVERIFY(rec.texts().isEmpty());
     }
 
     void watchdog_data()
