@@ -22,6 +22,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -97,6 +98,13 @@ struct RelayBench {
     }
 };
 
+// One exchange through the relay: the status and the centre frequency.
+QByteArray freqExchange(testsupport::RelayClient& client)
+{
+    client.send("GET\rFREQ\r");
+    return client.readUntil(11, 3000);
+}
+
 class TstRelayServerBlackbox : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -149,10 +157,35 @@ private Q_SLOTS:
         QVERIFY(b.start());
         testsupport::RelayClient client;
         QVERIFY(client.connectRetrying(b.port, 10000));
-        client.send("GET\rFREQ\r");
-        QCOMPARE(client.readUntil(11, 3000), QByteArray("0\r0\r92.6e6\r"));
+        QCOMPARE(freqExchange(client), QByteArray("0\r0\r92.6e6\r"));
         QCOMPARE(b.com.pty().lineBaud(), 38400);
         QCOMPARE(b.inst.lines(), (QList<QByteArray>{"GET", "FREQ"}));
+    }
+
+    // A client that comes a second after the last one left is answered as
+    // promptly as the first: within the relay's gather of the instrument's
+    // answer, plus room for a loaded machine.
+    void reconnectingClientsAreAnsweredAtOnce()
+    {
+        constexpr qint64 kGatherMs = 100;
+        constexpr qint64 kMarginMs = 600;
+        RelayBench b;
+        QVERIFY(b.start());
+        testsupport::RelayClient first;
+        QVERIFY(first.connectRetrying(b.port, 10000));
+        QCOMPARE(freqExchange(first), QByteArray("0\r0\r92.6e6\r"));
+        first.close();
+        for (int i = 0; i < 10; ++i) {
+            platform::waitMs(1000);
+            testsupport::RelayClient client;
+            QVERIFY(client.connectTo(b.port));
+            QElapsedTimer t;
+            t.start();
+            QCOMPARE(freqExchange(client), QByteArray("0\r0\r92.6e6\r"));
+            QVERIFY2(t.elapsed() <= kGatherMs + kMarginMs,
+                     qPrintable(QStringLiteral("client %1: %2 ms").arg(i + 1).arg(t.elapsed())));
+            client.close();
+        }
     }
 };
 
