@@ -51,6 +51,29 @@ void markerOn(ControllerForm& f, FakeInstrument& inst)
     f.MarkerCheckBox->setChecked(true);
     inst.clearTranscript();
 }
+// A trace from -110 to -10 dBm, the marker at 92.6 MHz, -20 dBm and the
+// delta marker 1.5 MHz, -30 dB from it.
+void answerBothMarkers(FakeInstrument& inst)
+{
+    inst.setValue("REFLVL", "-10");
+    inst.setValue("RANGE", "0");
+    testsupport::answerQuery(inst, "MARK1", "92600000,-20");
+    testsupport::answerQuery(inst, "DELTA1", "1500000,-30");
+}
+
+// A trace read, the panel shown large and both markers switched on.
+bool showWithBothMarkers(ControllerForm& f)
+{
+    if (!f.ReadSingleTrace())
+        return false;
+    f.resize(1280, 820);
+    f.show();
+    if (!QTest::qWaitForWindowExposed(&f))
+        return false;
+    f.MarkerCheckBox->setChecked(true);
+    f.DeltaCheckBox->setChecked(true);
+    return true;
+}
 }  // namespace
 
 class TestMarkerKeys : public QObject {
@@ -517,22 +540,57 @@ private slots:
         f.InstrumentMode = S::ANALYZER;
     }
 
+    // The user drags a cursor with the mouse while the delta marker is on:
+    // after every move the label holds the delta readout in green, not the
+    // readout of the point under the mouse.
+    void mouseDragWithDeltaKeepsTheDeltaReadout_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("marker cursor") << 1;
+        QTest::newRow("delta cursor") << 2;
+    }
+
+    void mouseDragWithDeltaKeepsTheDeltaReadout()
+    {
+        QFETCH(int, index);
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        answerBothMarkers(inst);
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = readyPanel();
+        QVERIFY(showWithBothMarkers(f));
+        QCOMPARE(f.DeltaLabel->text(), QStringLiteral("Delta: 1.5 MHz; -30 dBm"));
+        CWGraph& g = *f.CWGraph1;
+        g.replot();
+        const double startX = cursor(index).XPosition();
+        const QPoint from(int(g.xAxis->coordToPixel(startX)), int(g.yAxis->coordToPixel(cursor(index).YPosition())));
+        QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, from);
+        QPoint at = from;
+        for (int move = 1; move <= 5; ++move) {
+            at = from + QPoint(-12 * move, 6 * move);
+            QTest::mouseMove(&g, at);
+            QVERIFY2(f.DeltaLabel->text().startsWith(QLatin1String("Delta:")), qPrintable(f.DeltaLabel->text()));
+            QCOMPARE(deltaColour(), kGreen);
+        }
+        QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(cursor(index).XPosition() < startX);
+        // The drag's readout, no longer the marker group's.
+        QVERIFY2(f.DeltaLabel->text().startsWith(QLatin1String("Delta:"))
+                     && f.DeltaLabel->text() != QStringLiteral("Delta: 1.5 MHz; -30 dBm"),
+                 qPrintable(f.DeltaLabel->text()));
+        QCOMPARE(deltaColour(), kGreen);
+        f.hide();
+        QVERIFY(rec.boxes().isEmpty());
+    }
+
     void screenshotWithMarkers()
     {
         testsupport::MessageBoxRecorder rec;
         FakeInstrument inst;
-        inst.setValue("REFLVL", "-10");
-        inst.setValue("RANGE", "0");
-        testsupport::answerQuery(inst, "MARK1", "92600000,-20");
-        testsupport::answerQuery(inst, "DELTA1", "1500000,-30");
+        answerBothMarkers(inst);
         testsupport::KvxLinkFixture link(true, inst);
         ControllerForm& f = readyPanel();
-        QVERIFY(f.ReadSingleTrace());
-        f.resize(1280, 820);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.MarkerCheckBox->setChecked(true);
-        f.DeltaCheckBox->setChecked(true);
+        QVERIFY(showWithBothMarkers(f));
         platform::waitMs(200);
         QCOMPARE(f.MarkerLabel->text(), QStringLiteral("Marker: 92.6 MHz; -20 dBm"));
         QCOMPARE(f.DeltaLabel->text(), QStringLiteral("Delta: 1.5 MHz; -30 dBm"));

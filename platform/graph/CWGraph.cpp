@@ -174,10 +174,12 @@ void CWGraph::mouseMoveEvent(QMouseEvent* event)
         c.setXPosition(x);
         c.setYPosition(y);
         Q_EMIT CursorChange(m_dragCursor, x, y, true);
-    }
-    if (axisRect()->rect().contains(event->pos()))
+    } else if (axisRect()->rect().contains(event->pos())) {
+        // Not while a cursor is dragged: the readout under the mouse would
+        // overwrite the cursor's readout that the same move has just shown.
         Q_EMIT PlotMouseMove(int(event->buttons() & Qt::LeftButton ? 1 : 0), platform::shiftStateOf(event->modifiers()),
                              x, y, 1, 0);
+    }
     QCustomPlot::mouseMoveEvent(event);
 }
 

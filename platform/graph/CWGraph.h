@@ -64,7 +64,8 @@ Q_SIGNALS:
     void KeyDown(int keyCode, int shift);
     // The user moved cursor cursorIndex to (x, y); tracking while dragging.
     void CursorChange(int cursorIndex, double x, double y, bool tracking);
-    // The mouse moved over the plot area; xData, yData in axis units.
+    // The mouse moved over the plot area while no cursor is dragged; xData,
+    // yData in axis units.
     void PlotMouseMove(int button, int shift, double xData, double yData, int plotIndex, int pointIndex);
 
 protected:
