@@ -49,6 +49,8 @@ void ControllerForm::setGraphXAxis(double xAxisMinL, double xAxisMaxL)
     const QString format = settings().Span != 0 ? QStringLiteral("k\"Hz\"") : QStringLiteral("k\"s\"");
     if (graph3D().Axes(kXAxis3D).FormatString != format)
         graph3D().setAxisFormatString(kXAxis3D, format);
+    // The trace graph reads in the unit of its readouts, metres included.
+    CWGraph1->Axes(1).setFormatString(QStringLiteral("k\"%1\"").arg(GetDimension()));
 }
 
 void ControllerForm::setGraphYAxis(double refLvlVal, quint8 rangeVal, bool calculateRange)

@@ -335,6 +335,76 @@ private Q_SLOTS:
         QVERIFY2(at.y() >= box.top() - 1 && at.y() <= box.bottom() + 1,
                  qPrintable(QStringLiteral("T at y %1, box %2..%3").arg(at.y()).arg(box.top()).arg(box.bottom())));
     }
+
+    // A formatted x axis labels equal divisions of its range in engineering
+    // form, both ends included, with as many digits as tell neighbours apart.
+    void formattedAxisLabelsItsEnds_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<QStringList>("tenths");  // the labels of ten divisions
+        QTest::newRow("3 GHz span") << "k\"Hz\"" << 0.0 << 3e9
+                                    << QStringList{"0 Hz",    "300 MHz", "600 MHz", "900 MHz", "1.2 GHz", "1.5 GHz",
+                                                   "1.8 GHz", "2.1 GHz", "2.4 GHz", "2.7 GHz", "3 GHz"};
+        QTest::newRow("FM band") << "k\"Hz\"" << 87.6e6 << 97.6e6
+                                 << QStringList{"87.6 MHz", "88.6 MHz", "89.6 MHz", "90.6 MHz", "91.6 MHz", "92.6 MHz",
+                                                "93.6 MHz", "94.6 MHz", "95.6 MHz", "96.6 MHz", "97.6 MHz"};
+        QTest::newRow("3 MHz at 1 GHz") << "k\"Hz\"" << 998.5e6 << 1001.5e6
+                                        << QStringList{"998.5 MHz",  "998.8 MHz",  "999.1 MHz",  "999.4 MHz",
+                                                       "999.7 MHz",  "1 GHz",      "1.0003 GHz", "1.0006 GHz",
+                                                       "1.0009 GHz", "1.0012 GHz", "1.0015 GHz"};
+        QTest::newRow("zero span") << "k\"s\"" << 0.0 << 0.1
+                                   << QStringList{"0 s",   "10 ms", "20 ms", "30 ms", "40 ms", "50 ms",
+                                                  "60 ms", "70 ms", "80 ms", "90 ms", "100 ms"};
+    }
+
+    void formattedAxisLabelsItsEnds()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(QStringList, tenths);
+        CWGraph g;
+        QVERIFY(showWithAxes(g));
+        g.Axes(1).setFormatString(format);
+        QCOMPARE(g.Axes(1).FormatString(), format);
+        for (int width : {600, 300}) {
+            g.resize(width, 400);
+            g.Axes(1).SetMinMax(xMin, xMax);
+            g.replot();
+            g.replot();
+            const QStringList labels = g.xAxis->tickVectorLabels().toList();
+            QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char('|'))));
+            QCOMPARE(labels.first(), tenths.first());
+            QCOMPARE(labels.last(), tenths.last());
+            // Every few tenths, evenly.
+            const int stride = int(tenths.size() - 1) / int(labels.size() - 1);
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                QCOMPARE(labels[i], tenths[i * stride]);
+            // Each label drawn whole inside the picture, none overlapping.
+            QStringList drawn;
+            int lastRight = -1;
+            const QFontMetrics metrics(g.xAxis->tickLabelFont());
+            for (const WmfText& t : wmfTexts(g.Image())) {
+                if (!labels.contains(t.text))
+                    continue;
+                drawn.append(t.text);
+                const int left = t.baselineStart.x();
+                const int right = left + metrics.horizontalAdvance(t.text);
+                QVERIFY2(left >= 0 && right <= width && left > lastRight,
+                         qPrintable(QStringLiteral("%1 at %2..%3").arg(t.text).arg(left).arg(right)));
+                lastRight = right;
+            }
+            QCOMPARE(drawn, labels);
+        }
+        // Without a format the plot's plain numbers are back.
+        g.Axes(1).setFormatString(QString());
+        g.replot();
+        QVERIFY(!g.xAxis->tickVectorLabels().isEmpty());
+        for (const QString& label : g.xAxis->tickVectorLabels())
+            QVERIFY2(!label.contains(QLatin1String("Hz")) && !label.endsWith(QLatin1Char('s')), qPrintable(label));
+    }
 };
 
 QTEST_MAIN(TstCWGraph)

@@ -69,6 +69,55 @@ private Q_SLOTS:
         QCOMPARE(p.CWGraph1->Axes(1).Maximum(), outMax);
     }
 
+    // The x axis reads in the trace's unit with prefixes, both ends labelled.
+    void xAxisLabelsInEngineeringForm_data()
+    {
+        QTest::addColumn<double>("center");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<bool>("dtf");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<QStringList>("ends");
+        QTest::newRow("1.5 GHz, span 3 GHz") << 1.5e9 << 3e9 << false << 0.0 << 3e9
+                                             << QStringList{"0 Hz", "1.5 GHz", "3 GHz"};
+        QTest::newRow("zero span") << 92.6e6 << 0.0 << false << 0.0 << 0.2
+                                   << QStringList{"0 s", "100 ms", "200 ms"};
+        QTest::newRow("distance to fault") << 92.6e6 << 0.0 << true << 0.0 << 50.0
+                                           << QStringList{"0 m", "25 m", "50 m"};
+    }
+    void xAxisLabelsInEngineeringForm()
+    {
+        QFETCH(double, center);
+        QFETCH(double, span);
+        QFETCH(bool, dtf);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(QStringList, ends);
+        ControllerForm& p = controllerForm();
+        InstrumentSettings& s = KVX3Variables::Settings;
+        s.CenterFrequency = center;
+        s.Span = span;
+        p.InstrumentMode = dtf ? ControllerForm::DISTTOFAULTMEASURE : ControllerForm::ANALYZER;
+        p.resize(1280, 820);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        p.setGraphXAxis(xMin, xMax);
+        CWGraph& g = *p.CWGraph1;
+        g.replot();
+        const QStringList labels = g.xAxis->tickVectorLabels().toList();
+        p.hide();
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char('|'))));
+        QCOMPARE(labels.first(), ends[0]);
+        QCOMPARE(labels.last(), ends[2]);
+        // An even number of divisions labels the middle too.
+        QVERIFY2(labels.contains(ends[1]), qPrintable(labels.join(QLatin1Char('|'))));
+        // Both end labels lie inside the graph, where the plot draws them.
+        const QFontMetrics metrics(g.xAxis->tickLabelFont());
+        const QRect plot = g.axisRect()->rect();
+        QVERIFY(plot.left() - metrics.horizontalAdvance(labels.first()) / 2 >= 0);
+        QVERIFY(plot.right() + metrics.horizontalAdvance(labels.last()) / 2 < g.width());
+    }
+
     void readoutUnderTheMouse_data()
     {
         QTest::addColumn<double>("span");

@@ -6,8 +6,14 @@
 #include "platform/apperror.h"
 #include "platform/framepace.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace {
 constexpr double kGrabPixels = 6.0;
+// The plot's least margin on each side (pixels), as it has by default.
+constexpr int kLeastMargin = 15;
 
 int buttonCode(Qt::MouseButton b)
 {
@@ -46,6 +52,7 @@ CWGraph::CWGraph(QWidget* parent) : QCustomPlot(parent)
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         m_frameTimer.stop();
         m_dataUndrawn = false;
+        keepEndLabelsInside();
     });
     connect(this, &QCustomPlot::afterReplot, this, [this] { m_sinceReplot.start(); });
 }
@@ -130,9 +137,27 @@ void CWGraph::FlushReplot()
         replot(rpRefreshHint);
 }
 
+void CWGraph::keepEndLabelsInside()
+{
+    const QFontMetrics x(xAxis->tickLabelFont());
+    QMargins room(kLeastMargin, kLeastMargin, kLeastMargin, kLeastMargin);
+    // The end labels of the x axis stand half beside the plot; half a line
+    // more leaves room for a picture viewer whose font runs wider than the
+    // screen's.
+    const QStringList ends = m_axes[0]->endLabels();
+    if (ends.size() == 2) {
+        const int slack = x.height() / 2;
+        room.setLeft(std::max(room.left(), x.horizontalAdvance(ends[0]) / 2 + slack));
+        room.setRight(std::max(room.right(), x.horizontalAdvance(ends[1]) / 2 + slack));
+    }
+    if (room != axisRect()->minimumMargins())
+        axisRect()->setMinimumMargins(room);
+}
+
 QByteArray CWGraph::Image()
 {
     const QSize size = this->size().isEmpty() ? QSize(640, 400) : this->size();
+    keepEndLabelsInside();
     WmfPaintDevice device(size);
     {
         QCPPainter painter(&device);

@@ -79,6 +79,9 @@ private:
     // A redraw at the next pump, or at the end of the current display frame
     // when the graph was drawn less than one frame ago.
     void requestReplot();
+    // Room beside the plot for half of each end label, which the plot
+    // would otherwise leave out or cut at the picture's edge.
+    void keepEndLabelsInside();
 
     std::array<std::unique_ptr<CWAxis>, 2> m_axes;
     std::vector<std::unique_ptr<CWCursor>> m_cursors;

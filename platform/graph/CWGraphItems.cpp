@@ -1,14 +1,16 @@
 #include "platform/graph/CWGraphItems.h"
 
 #include "platform/bgrcolor.h"
+#include "platform/graph/CWAxisTicker.h"
 
 #include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
 
-CWAxis::CWAxis(QCPAxis* axis) : m_axis(axis)
+CWAxis::CWAxis(QCPAxis* axis) : m_axis(axis), m_ticker(QSharedPointer<CWAxisTicker>::create(axis))
 {
+    m_axis->setTicker(m_ticker);
     QObject::connect(m_axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), m_axis, [this](const QCPRange& r) {
         if (!m_applying)
             takeUserRange(r.lower, r.upper);
@@ -41,6 +43,19 @@ void CWAxis::setAutoTicks(bool on)
     m_axis->ticker()->setTickCount(on ? 5 : 10);
     m_axis->ticker()->setTickStepStrategy(on ? QCPAxisTicker::tssReadability : QCPAxisTicker::tssMeetTickCount);
 }
+
+QString CWAxis::FormatString() const { return m_ticker->format(); }
+
+void CWAxis::setFormatString(const QString& format)
+{
+    // Set with every trace: only a change is worth a redraw.
+    if (format == m_ticker->format())
+        return;
+    m_ticker->setFormat(format);
+    m_axis->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+QStringList CWAxis::endLabels() const { return m_ticker->endLabels(m_axis->range()); }
 
 void CWAxis::takeUserRange(double lower, double upper)
 {

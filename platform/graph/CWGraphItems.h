@@ -3,9 +3,12 @@
 // a cursor and an annotation. Values set are the values read back; the
 // drawing follows them. Colours are blue-green-red numbers. GUI thread only.
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+class CWAxisTicker;
 class QCPAxis;
 class QCPItemStraightLine;
 class QCPItemTracer;
@@ -29,6 +32,13 @@ public:
     // Automatic tick spacing (true) or ten equal divisions (false).
     bool AutoTicks() const { return m_autoTicks; }
     void setAutoTicks(bool on);
+    // Number format of the tick labels: empty for plain numbers, or a unit
+    // with an engineering prefix such as k"Hz" ("88 MHz"), which labels
+    // both ends of the range.
+    QString FormatString() const;
+    void setFormatString(const QString& format);
+    // The labels at the ends of the drawn range (none for plain numbers).
+    QStringList endLabels() const;
 
     // The range changed by a user zoom; not for callers.
     void takeUserRange(double lower, double upper);
@@ -37,6 +47,7 @@ private:
     void apply();
 
     QCPAxis* m_axis;
+    QSharedPointer<CWAxisTicker> m_ticker;
     double m_min = 0;
     double m_max = 10;
     bool m_autoTicks = true;

@@ -290,7 +290,7 @@ void Graph3DModel::setHeight(double twips)
     modelChanged(Change::Geometry);
 }
 
-QString formatAxisValue(const QString& format, double value)
+QString formatAxisValue(const QString& format, double value, int significantDigits)
 {
     const qsizetype open = format.indexOf(QLatin1Char('"'));
     const qsizetype close = open < 0 ? -1 : format.indexOf(QLatin1Char('"'), open + 1);
@@ -305,7 +305,7 @@ QString formatAxisValue(const QString& format, double value)
         mantissa = value / std::pow(10.0, 3 * exp3);
         prefix = QLatin1String(prefixes[exp3 + 5]);
     }
-    QString text = QString::number(mantissa, 'g', 4);
+    QString text = QString::number(mantissa, 'g', significantDigits);
     if (!unit.isEmpty() || !prefix.isEmpty())
         text += QLatin1Char(' ') + prefix + unit;
     return text;

@@ -161,5 +161,6 @@ private:
 
 // The label of a value under a number format such as k"Hz": with the
 // engineering form ("k") the number gets a prefix (1.5e9 reads "1.5 GHz");
-// otherwise the number as it is, followed by the quoted unit.
-QString formatAxisValue(const QString& format, double value);
+// otherwise the number as it is, followed by the quoted unit. The number
+// keeps `significantDigits` digits at most.
+QString formatAxisValue(const QString& format, double value, int significantDigits = 4);
