@@ -6,12 +6,17 @@
 #include "platform/graph/WmfWriter.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
 
 namespace {
 quint16 word(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -33,6 +38,34 @@ QString readBack(const QByteArray& wmf, const QTemporaryDir& dir)
     QFile svg(out);
     // Text bytes reach the SVG as they stand in the file.
     return svg.open(QIODevice::ReadOnly) ? QString::fromLatin1(svg.readAll()) : QString();
+}
+
+// A text of the SVG with the box its font gives it, in the SVG's units.
+struct SvgText {
+    QString text;
+    QRectF box;
+};
+
+// The unturned texts of wmf2svg's SVG and the picture's bounds.
+QList<SvgText> svgTexts(const QString& svg, QRectF* bounds)
+{
+    static const QRegularExpression size(QStringLiteral("<svg width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch m = size.match(svg);
+    *bounds = m.hasMatch() ? QRectF(0, 0, m.captured(1).toDouble(), m.captured(2).toDouble()) : QRectF();
+    static const QRegularExpression text(
+        QStringLiteral("<text [^>]*font-family:([^;]+);[^>]*font-size:([0-9.]+);[^>]*matrix\\(1\\.000000 "
+                       "-?0\\.000000 -?0\\.000000 1\\.000000 ([-0-9.]+) ([-0-9.]+)\\)\"\\s*>([^<]*)</text>"));
+    QList<SvgText> out;
+    for (auto it = text.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        QFont font(t.captured(1));
+        font.setPixelSize(std::max(1, int(std::ceil(t.captured(2).toDouble()))));
+        const QFontMetricsF metrics(font);
+        const QPointF baseline(t.captured(3).toDouble(), t.captured(4).toDouble());
+        out.append({t.captured(5), QRectF(baseline.x(), baseline.y() - metrics.ascent(),
+                                          metrics.horizontalAdvance(t.captured(5)), metrics.height())});
+    }
+    return out;
 }
 
 struct Record {
@@ -233,6 +266,53 @@ private Q_SLOTS:
             for (const QPoint& pt : points(r))
                 QVERIFY2(picture.contains(pt), qPrintable(QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y())));
         }
+    }
+
+    // Every tick label of both axes is in the picture, whole: the end labels
+    // of the level axis stand half above and below the plot, those of the x
+    // axis half beside it, also with a large font.
+    void traceGraphLabelsInsideThePicture_data()
+    {
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("screen font") << 0;
+        QTest::newRow("large font") << 30;
+    }
+
+    void traceGraphLabelsInsideThePicture()
+    {
+        QFETCH(int, fontPixels);
+        QTemporaryDir dir;
+        CWGraph g;
+        g.resize(758, 638);
+        if (fontPixels > 0) {
+            QFont big = g.font();
+            big.setPixelSize(fontPixels);
+            g.xAxis->setTickLabelFont(big);
+            g.yAxis->setTickLabelFont(big);
+        }
+        g.Axes(1).setFormatString(QStringLiteral("k\"Hz\""));
+        g.Axes(1).SetMinMax(87.6e6, 97.6e6);
+        g.Axes(2).SetMinMax(-100, -50);
+        g.replot();
+        QRectF picture;
+        const QList<SvgText> texts = svgTexts(readBack(g.Image(), dir), &picture);
+        QVERIFY2(!picture.isEmpty(), "wmf2svg could not read the graph's picture");
+        QStringList labels = g.xAxis->tickVectorLabels().toList() + g.yAxis->tickVectorLabels().toList();
+        QVERIFY(labels.contains(QStringLiteral("-50")) && labels.contains(QStringLiteral("-100")));
+        QVERIFY(labels.contains(QStringLiteral("87.6 MHz")) && labels.contains(QStringLiteral("97.6 MHz")));
+        for (const SvgText& t : texts) {
+            const QRectF& b = t.box;
+            QVERIFY2(picture.contains(b), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                                         .arg(t.text)
+                                                         .arg(b.x())
+                                                         .arg(b.y())
+                                                         .arg(b.width())
+                                                         .arg(b.height())
+                                                         .arg(picture.width())
+                                                         .arg(picture.height())));
+            labels.removeOne(t.text);
+        }
+        QVERIFY2(labels.isEmpty(), qPrintable(QStringLiteral("not drawn: ") + labels.join(QLatin1Char('|'))));
     }
 };
 

@@ -140,10 +140,13 @@ void CWGraph::FlushReplot()
 void CWGraph::keepEndLabelsInside()
 {
     const QFontMetrics x(xAxis->tickLabelFont());
-    QMargins room(kLeastMargin, kLeastMargin, kLeastMargin, kLeastMargin);
+    const QFontMetrics y(yAxis->tickLabelFont());
+    // The top label stands half above the plot; a whole line leaves room for
+    // a picture viewer whose font runs taller than the screen's.
+    QMargins room(kLeastMargin, std::max(kLeastMargin, y.height()), kLeastMargin, kLeastMargin);
     // The end labels of the x axis stand half beside the plot; half a line
-    // more leaves room for a picture viewer whose font runs wider than the
-    // screen's.
+    // more leaves room for such a viewer too. The bottom label has the room
+    // of the x axis's labels below the plot.
     const QStringList ends = m_axes[0]->endLabels();
     if (ends.size() == 2) {
         const int slack = x.height() / 2;
