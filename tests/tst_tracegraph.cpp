@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char('|'))));
         QCOMPARE(labels.first(), ends[0]);
         QCOMPARE(labels.last(), ends[2]);
-        // An even number of divisions labels the middle too.
+        // The panel's graph has room for ten divisions: the middle is labelled.
         QVERIFY2(labels.contains(ends[1]), qPrintable(labels.join(QLatin1Char('|'))));
         // Both end labels lie inside the graph, where the plot draws them.
         const QFontMetrics metrics(g.xAxis->tickLabelFont());
