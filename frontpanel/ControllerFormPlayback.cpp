@@ -242,6 +242,8 @@ void ControllerForm::LoadTheDataForOlderVersions(const QString& text)
     }
     if (!KVX3Variables::Settings.GraphZoomActive)
         CWGraph1->Axes(1).SetMinMax(log.zeroSpan ? 0 : firstX, lastX);
+    // The axis otherwise keeps the unit of the trace shown before the file.
+    CWGraph1->Axes(1).setFormatString(log.zeroSpan ? QStringLiteral("k\"s\"") : QStringLiteral("k\"Hz\""));
     CWGraph1->Axes(2).SetMinMax(log.lin ? 0 : -120, log.lin ? 100 : -20);
     DataXAxisArrayToLoad = log.x;
     DataValArrayToLoad = log.levels;

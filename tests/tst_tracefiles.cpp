@@ -651,11 +651,18 @@ void TstTraceFiles::olderLogLoadsThroughLoadData()
     const QString path = dir->filePath("old.txt");
     QVERIFY(FileOps::writeTextLines(path, lines, false).isEmpty());
     const int plots = waterfallForm().Graph3D->PlotsCount();
+    // A zero-span trace was on the graph before the file.
+    f->CWGraph1->Axes(1).setFormatString(QStringLiteral("k\"s\""));
     dialogs.answer(path);
     f->LoadData_Click();
     QCOMPARE(f->DataValArrayToLoad.size(), 602);
     QCOMPARE(f->CWGraph1->Axes(2).Minimum(), 0.0);
     QCOMPARE(f->CWGraph1->Axes(2).Maximum(), 100.0);
+    f->CWGraph1->replot();
+    const QStringList xLabels = f->CWGraph1->xAxis->tickVectorLabels().toList();
+    QVERIFY(!xLabels.isEmpty());
+    for (const QString& label : xLabels)
+        QVERIFY2(label.endsWith(QLatin1String("Hz")), qPrintable(xLabels.join(QLatin1Char('|'))));
     QCOMPARE(waterfallForm().Graph3D->PlotsCount(), plots);
 }
 
