@@ -97,6 +97,10 @@ QString ReadFileToString(const QString& path)
 {
     if (path.isEmpty())
         return {};
+    // Only a regular file has an end: a device reads for ever and a pipe
+    // without a writer blocks the open itself, so both are refused unopened.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

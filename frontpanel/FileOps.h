@@ -36,7 +36,8 @@ QString ShowSaveFileDialogForExtension(CommonDialog& dialog, const QString& exte
 QString ShowOpenDataFileDialog(CommonDialog& dialog, int filterIndex, const QString& owner, QWidget* parent = nullptr);
 
 // The whole file decoded from Windows-1252, a UTF-8 byte-order mark
-// dropped; "" for an empty path, a missing, unreadable or empty file.
+// dropped; "" for an empty path, a missing, unreadable or empty file, and
+// for anything that is not a regular file (a device, a pipe, a folder).
 QString ReadFileToString(const QString& path);
 // The date-time text of LastFileName's modification time, or " ".
 QString GetLastFileDateTime();

@@ -14,6 +14,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/TraceFileFormat.h"
 #include "link/KVX3Variables.h"
+#include "tests/support/endlessfiles.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/filedialogrecorder.h"
 #include "tests/support/kvxlinkfixture.h"
@@ -22,6 +23,7 @@
 #include "tests/support/scriptrecorders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <cmath>
 #include <QFile>
 #include <QFileInfo>
@@ -422,6 +424,25 @@ private Q_SLOTS:
                  (QStringList{"LoadTheData(Trace Name\rAnalyzer\r\n1\r2\r\n|" + date + "|1)",
                               "LoadTheData(Trace Name\rAnalyzer\r\n1\r2\r\n|" + date + "|2)",
                               "LoadTheDataForOlderVersions(x\r1\r\nEND OF LOG\r\n)", "LoadTheData(| |4)"}));
+    }
+
+    void loadTraceOfAnEndlessFileLoadsNothing_data() { testsupport::addEndlessFileRows(); }
+    void loadTraceOfAnEndlessFileLoadsNothing()
+    {
+        QFETCH(QString, kind);
+        testsupport::MessageBoxRecorder boxes;
+        MeasuringRun r;
+        const QString name = testsupport::endlessFile(kind, r.dir.path());
+        QVERIFY(!name.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        r.runScript({QStringLiteral("LOADTRACE ") + name, QStringLiteral("CMD NEXT")});
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // As for a file that cannot be read: the loader gets no text, the run goes on.
+        QCOMPARE(r.calls().size(), 1);
+        QVERIFY2(r.calls()[0].startsWith(QLatin1String("LoadTheData(|")), qPrintable(r.calls()[0]));
+        QCOMPARE(r.wire(), QStringLiteral("cmd NEXT"));
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void savedSweepsGoToTheNumberedName()

@@ -11,6 +11,7 @@
 #include "services/HelpContextIds.h"
 #include "services/VDStandard.h"
 #include "tests/support/echobenchlink.h"
+#include "tests/support/endlessfiles.h"
 #include "tests/support/filedialogrecorder.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/recordinghelplayer.h"
@@ -113,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(entries(w.form), opened);
         w.form.ReloadCommands();
         QCOMPARE(entries(w.form), reloaded);
+    }
+
+    void openingAnEndlessFileLoadsNothing_data() { testsupport::addEndlessFileRows(); }
+    void openingAnEndlessFileLoadsNothing()
+    {
+        QFETCH(QString, kind);
+        testsupport::MessageBoxRecorder boxes;
+        Window w;
+        w.open(writeFile(QDir(w.scriptFolder()).filePath(QStringLiteral("run.txt")), "CMD A\r\n"));
+        QCOMPARE(entries(w.form), QStringList{"CMD A"});
+        const QString path = testsupport::endlessFile(kind, w.env.programFolder());
+        QVERIFY(!path.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        w.open(path);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // As for a file that cannot be read: an empty list.
+        QCOMPARE(entries(w.form), QStringList());
+        QCOMPARE(w.form.currFileName, path);
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void openingSetsTitleAndButtons()

@@ -16,6 +16,7 @@
 #include "platform/graph/CWGraph.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/programfolder.h"
+#include "tests/support/endlessfiles.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/filedialogrecorder.h"
 #include "tests/support/kvxlinkfixture.h"
@@ -614,28 +615,38 @@ void TstTraceFiles::loadedZeroSpanAndLinFiles()
 void TstTraceFiles::damagedFilesShowOneMessageAndRestoreTheMenus_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("one point") << QByteArray("1.000;-20; \r\n");
-    QTest::newRow("semicolons only") << QByteArray(";;;;;;");
-    QTest::newRow("cut last line") << QByteArray("Trace Write Pointer;301\r\n\r\n1;-20; \r\n2;-21; \r\n3;-2");
-    QTest::newRow("missing file") << QByteArray("-");
+    QTest::addColumn<QString>("endless");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("one point") << QByteArray("1.000;-20; \r\n") << QString();
+    QTest::newRow("semicolons only") << QByteArray(";;;;;;") << QString();
+    QTest::newRow("cut last line") << QByteArray("Trace Write Pointer;301\r\n\r\n1;-20; \r\n2;-21; \r\n3;-2")
+                                   << QString();
+    QTest::newRow("missing file") << QByteArray("-") << QString();
+    for (const QString& kind : testsupport::endlessFileKinds())
+        QTest::newRow(qPrintable(kind)) << QByteArray("-") << kind;
 }
 
 void TstTraceFiles::damagedFilesShowOneMessageAndRestoreTheMenus()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, endless);
     testsupport::FileDialogRecorder dialogs;
     testsupport::MessageBoxRecorder boxes;
     boxes.answer(MsgAnswer::OK);
-    const QString path = dir->filePath("bad.csv");
+    const QString path = endless.isEmpty() ? dir->filePath("bad.csv") : testsupport::endlessFile(endless, dir->path());
+    QVERIFY(!path.isEmpty());
     if (bytes != "-") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
     dialogs.answer(path);
+    QElapsedTimer clock;
+    clock.start();
     f->LoadData_Click();
     QCOMPARE(boxes.texts(), QStringList{"The file could not be read as a trace file."});
+    // At once: a device or a pipe is refused before it is read or opened.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(f->StopButton->isHidden());
     QVERIFY(f->Connection->menuAction()->isVisible());
     QVERIFY(f->LoadData->isEnabled());
