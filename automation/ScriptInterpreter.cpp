@@ -130,6 +130,9 @@ void ScriptInterpreter::cmdExecute_Click()
 void ScriptInterpreter::startRun()
 {
     run = ScriptRunState{};
+    // A block the last run left open (stopped in it, or no LOOP line) ends
+    // with that run.
+    isInLoop = false;
     lastAnswer.clear();
     m_writeFailureShown = false;
     m_frontPanel.setYVectorVal(0);
@@ -153,6 +156,9 @@ void ScriptInterpreter::startRun()
             m_frontPanel.setRecordDataFlag(false);
         }
     }
+    // The template flag starts from the results name this run writes to, as
+    // SAVERESULTS sets it; what the last run's rows left is gone.
+    hasFileNameTemplate = DataFileNameSpec.contains(QLatin1Char('*'));
     m_host.setButtonEnabled(ScriptHost::Button::Execute, false);
     m_host.selectEntry(0);
     run.n = toInt16(m_host.entryCount() - 1);

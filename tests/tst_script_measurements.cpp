@@ -88,6 +88,11 @@ public:
         return out;
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // From now on the results name of each saved view is added to `names`.
+    void recordSavedNames(QStringList& names)
+    {
+        panel.onSave = [this, &names] { names.append(run.DataFileNameSpec); };
+    }
     // Key field and value of each results line: "<get freq_______>; 1".
     QStringList results(const QString& name = QStringLiteral("res.txt")) const
     {
@@ -404,6 +409,46 @@ private Q_SLOTS:
         QCOMPARE(r.wire(), QStringLiteral("cmd NEXT cmd recall,SETUP.001 cmd recall,SETUP.002 cmd recall,SETUP.003"));
     }
 
+    void aBlockLeftOpenEndsWithItsRun_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("box");
+        const QString recallError = QStringLiteral(
+            "The filenames can only be genarated automatically within a loop.\r\nThe last character of your file "
+            "name will then be replaced with the current index\r\nOtherwise it is obsolete");
+        for (const bool stopped : {true, false}) {
+            const char* how = stopped ? "stopped in the block: " : "no LOOP line: ";
+            QTest::addRow("%sAUTORECALL", how) << stopped << "AUTORECALL setup" << recallError;
+            QTest::addRow("%sSAVESCREEN", how) << stopped << "SAVESCREEN pic*.wmf" << "Path/File access error";
+        }
+    }
+    void aBlockLeftOpenEndsWithItsRun()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, line);
+        QFETCH(QString, box);
+        testsupport::MessageBoxRecorder boxes;
+        MeasuringRun r;
+        if (stopped) {
+            boxes.answer(platform::MsgAnswer::OK);
+            boxes.setOnBox([&r](const platform::MessageBoxRequest&) { r.run.cmdStop_Click(); });
+            r.runScript({QStringLiteral("DO"), QStringLiteral("CMD IN"), QStringLiteral("SHOWDIALOG STOP"),
+                         QStringLiteral("CMD LOST"), QStringLiteral("LOOP 3")});
+            boxes.setOnBox(nullptr);
+        } else {
+            r.runScript({QStringLiteral("DO"), QStringLiteral("CMD IN")});
+        }
+        QCOMPARE(r.wire(), QStringLiteral("cmd IN"));
+        boxes.clear();
+        boxes.answer(platform::MsgAnswer::OK);
+        r.runScript({line, QStringLiteral("CMD AFTER")});
+        QCOMPARE(boxes.texts(), QStringList{box});
+        QCOMPARE(r.calls(), QStringList());
+        // The recall's error lets the run go on; the picture's failure ends it.
+        QCOMPARE(r.wire(), line.startsWith(QLatin1String("AUTORECALL")) ? QStringLiteral("cmd AFTER") : QString());
+    }
+
     void loadTraceDecidesByContent()
     {
         testsupport::MessageBoxRecorder boxes;
@@ -450,7 +495,7 @@ private Q_SLOTS:
         testsupport::MessageBoxRecorder boxes;
         MeasuringRun r;
         QStringList names;
-        r.panel.onSave = [&r, &names] { names.append(r.run.DataFileNameSpec); };
+        r.recordSavedNames(names);
         r.runScript({QStringLiteral("SAVERESULTS sweep *.csv"), QStringLiteral("DO"), QStringLiteral("SAVESWEEP"),
                      QStringLiteral("LOOP 2"), QStringLiteral("SAVESWEEP")});
         // Outside a block "*" is 0; the block's end leaves the name expanded.
@@ -461,6 +506,21 @@ private Q_SLOTS:
         r.host.setOption(Option::Save, false);
         r.runScript({QStringLiteral("NOSAVE"), QStringLiteral("SAVESWEEP")});
         QCOMPARE(names, QStringList());
+    }
+
+    void aKeptResultsTemplateStillNumbersTheNextRun()
+    {
+        testsupport::MessageBoxRecorder boxes;
+        MeasuringRun r;
+        QStringList names;
+        r.recordSavedNames(names);
+        r.runScript({QStringLiteral("SAVERESULTS sweep *.csv"), QStringLiteral("DO"), QStringLiteral("SAVESWEEP"),
+                     QStringLiteral("LOOP 2")});
+        // The next run writes to the same template without naming it again.
+        r.runScript({QStringLiteral("DO"), QStringLiteral("SAVESWEEP"), QStringLiteral("LOOP 2")});
+        QCOMPARE(names, (QStringList{r.path("sweep1.csv"), r.path("sweep2.csv"), r.path("sweep1.csv"),
+                                     r.path("sweep2.csv")}));
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void waterfallSwitch()
