@@ -448,6 +448,10 @@ private:
     void ShowAllSoftKeys();
     // The shared sequence of the hard keys (menus/).
     void openHardKeyMenu(qint16 menuId);
+    // A hard key's menu laid out as its key press does: soft keys, frames
+    // and the lit hard key, without the key's refusals, queries and fill
+    // (menus/).
+    void layOutHardKeyMenu(qint16 menuId);
     void buildControls();
     void buildMenus();
     void connectHandlers();

@@ -73,13 +73,10 @@ void ControllerForm::showConnected()
 {
     SetDevice->setEnabled(false);
     ConnectedPic->show();
-    const QString crlf = QStringLiteral("\r\n");
-    const char* const captions[5][2] = {
-        {"CENTER", "FREQ"}, {"MANUAL", "SPAN"}, {"START", "FREQ"}, {"STOP", "FREQ"}, {"FREQ", "OFFSET"}};
-    for (int i = 0; i < 5; ++i)
-        setSoftKeyCaption(i, QLatin1String(captions[i][0]) + crlf + QLatin1String(captions[i][1]));
-    SetTextFieldsAndFrames(Freq);
-    State = Freq;
+    // Whatever menu was open before, every way of connecting ends in the
+    // FREQ menu as its key lays it out: a layout alone would leave the keys
+    // the previous menu hid hidden and its hard key lit.
+    layOutHardKeyMenu(Freq);
     Picture3->show();
     DebugIt->STAT = ProgramInfo::commandLineUpper().contains(QLatin1String("BUTTON"));
     if (DebugIt->STAT)

@@ -42,22 +42,7 @@ void ControllerForm::openHardKeyMenu(qint16 menuId)
         return;
     PanelAction::Scope action;
 
-    InitForm(menuId);
-    for (int i = 0; i < int(key->captions.size()); ++i) {
-        const QString& caption = key->captions[std::size_t(i)];
-        if (caption == MenuLayouts::kUntouched)
-            continue;
-        if (caption.isEmpty())
-            SoftKey[std::size_t(i)]->hide();
-        else
-            setSoftKeyCaption(i, caption);
-    }
-    if (menuId == MEAS) {
-        SoftFrame[4]->hide();
-        SoftTextBox[4]->hide();
-    }
-    SetTextFieldsAndFrames(menuId);
-    SetButtonsStatus(menuId);
+    layOutHardKeyMenu(menuId);
 
     if (menuId == SWEEP && isConnected && !ContinuosLoopActive)
         PanelFill::store(s.SweepTime, PanelFill::query(QStringLiteral("SWPTIME")));
@@ -84,4 +69,27 @@ void ControllerForm::openHardKeyMenu(qint16 menuId)
     }
     if (!ContinuosLoopActive && isConnected)
         FillTextFields(key->fillName);
+}
+
+void ControllerForm::layOutHardKeyMenu(qint16 menuId)
+{
+    const MenuLayouts::HardKey* key = MenuLayouts::hardKeyFor(menuId);
+    if (!key)
+        return;
+    InitForm(menuId);
+    for (int i = 0; i < int(key->captions.size()); ++i) {
+        const QString& caption = key->captions[std::size_t(i)];
+        if (caption == MenuLayouts::kUntouched)
+            continue;
+        if (caption.isEmpty())
+            SoftKey[std::size_t(i)]->hide();
+        else
+            setSoftKeyCaption(i, caption);
+    }
+    if (menuId == MEAS) {
+        SoftFrame[4]->hide();
+        SoftTextBox[4]->hide();
+    }
+    SetTextFieldsAndFrames(menuId);
+    SetButtonsStatus(menuId);
 }

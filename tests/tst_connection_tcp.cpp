@@ -2,6 +2,7 @@
 // fake instrument on loopback TCP: the exchanges in their order, the
 // settings record and front panel afterwards, the identification's failure
 // ends and the dialog's own failures.
+#include "frontpanel/ButtonImage.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/ConnectionMenu.h"
@@ -9,6 +10,7 @@
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 #include "platform/formregistry.h"
+#include "platform/lockablecombobox.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
@@ -21,10 +23,13 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QToolButton>
 #include <QtTest>
 
 using testsupport::FakeInstrument;
@@ -77,6 +82,34 @@ QList<QByteArray> words(const char* spaced)
     QList<QByteArray> out;
     for (const QByteArray& w : QByteArray(spaced).split(' '))
         out.append(w == "<CR>" ? QByteArray() : w);
+    return out;
+}
+
+// What the soft-key panel and the hard keys show: per column the key
+// (shown, usable, caption, colour), the frame (shown, caption), the value box
+// (shown, locked) and the choice list (shown, locked); then every hard key's
+// picture.
+QStringList panelLayout(const ControllerForm& f)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QPushButton* key = f.SoftKey[i];
+        const QGroupBox* frame = f.SoftFrame[i];
+        const QLineEdit* box = f.SoftTextBox[i];
+        const platform::LockableComboBox* list = f.ChoiceBox[i];
+        out << QStringLiteral("key %1: %2 %3 [%4] %5")
+                   .arg(i)
+                   .arg(key->isHidden() ? "hidden" : "shown", key->isEnabled() ? "enabled" : "disabled",
+                        key->text(), key->styleSheet())
+            << QStringLiteral("frame %1: %2 [%3]").arg(i).arg(frame->isHidden() ? "hidden" : "shown", frame->title())
+            << QStringLiteral("box %1: %2 %3").arg(i).arg(box->isHidden() ? "hidden" : "shown",
+                                                          box->isReadOnly() ? "locked" : "editable")
+            << QStringLiteral("list %1: %2 %3").arg(i).arg(list->isHidden() ? "hidden" : "shown",
+                                                           list->Locked() ? "locked" : "editable");
+    }
+    for (const QToolButton* hardKey : {f.FrequencyButton, f.SpanButton, f.AmplitudeButton, f.BWButton, f.SweepButton,
+                                       f.TraceButton, f.MarkerButton, f.MeasButton})
+        out << buttonPicture(hardKey);
     return out;
 }
 
@@ -159,6 +192,46 @@ private Q_SLOTS:
         QVERIFY(!panel.Disconnect->isEnabled());
         QVERIFY(panel.TCPConnection->isEnabled());
         QCOMPARE(panel.State, qint16(0));
+    }
+
+    void connectingOpensTheFreqMenuAsItsKey_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::newRow("MARKER") << int(ControllerForm::Marker);
+        QTest::newRow("TRACE") << int(ControllerForm::TRACE);
+        QTest::newRow("MEAS") << int(ControllerForm::MEAS);
+        QTest::newRow("SPAN") << int(ControllerForm::SPAN);
+    }
+    void connectingOpensTheFreqMenuAsItsKey()
+    {
+        QFETCH(int, menu);
+        CleanPanel clean;
+        testsupport::MessageBoxRecorder boxes;
+        const bool marker = menu == ControllerForm::Marker;
+        if (marker)
+            boxes.answer(platform::MsgAnswer::OK);  // the key asks for a connection first
+        FakeInstrument inst;
+        testsupport::TcpPeer peer(inst);
+        ControllerForm& panel = controllerForm();
+        QToolButton* keys[] = {panel.FrequencyButton, panel.SpanButton, panel.AmplitudeButton, panel.BWButton,
+                               panel.SweepButton,     panel.TraceButton, panel.MarkerButton,   panel.MeasButton};
+        const QList<qint16> ids{ControllerForm::Freq,  ControllerForm::SPAN,  ControllerForm::AMPT,
+                                ControllerForm::BW,    ControllerForm::SWEEP, ControllerForm::TRACE,
+                                ControllerForm::Marker, ControllerForm::MEAS};
+        keys[ids.indexOf(qint16(menu))]->click();
+        QCOMPARE(panel.State, qint16(menu));
+        const QStringList before = panelLayout(panel);
+
+        connectTcp(peer.port());
+        QVERIFY(panel.isConnected);
+        QCOMPARE(boxes.boxes().size(), marker ? 1 : 0);
+        const QStringList connected = panelLayout(panel);
+        QVERIFY(connected != before);
+        panel.FrequencyButton->click();
+        QCOMPARE(connected, panelLayout(panel));
+        QCOMPARE(connected.last(), QStringLiteral("meas_y"));
+        QCOMPARE(connected.at(connected.size() - 8), QStringLiteral("freq_b"));
+        QCOMPARE(panel.State, ControllerForm::Freq);
     }
 
     void identificationVariants_data()
