@@ -85,30 +85,35 @@ QList<QByteArray> words(const char* spaced)
     return out;
 }
 
+// The eight hard keys, FREQ first.
+QList<QToolButton*> hardKeys(const ControllerForm& f)
+{
+    return {f.FrequencyButton, f.SpanButton,  f.AmplitudeButton, f.BWButton,
+            f.SweepButton,     f.TraceButton, f.MarkerButton,    f.MeasButton};
+}
+
 // What the soft-key panel and the hard keys show: per column the key
 // (shown, usable, caption, colour), the frame (shown, caption), the value box
 // (shown, locked) and the choice list (shown, locked); then every hard key's
 // picture.
 QStringList panelLayout(const ControllerForm& f)
 {
+    const auto shown = [](const QWidget* w) { return w->isHidden() ? "hidden" : "shown"; };
     QStringList out;
     for (std::size_t i = 0; i < 5; ++i) {
         const QPushButton* key = f.SoftKey[i];
-        const QGroupBox* frame = f.SoftFrame[i];
-        const QLineEdit* box = f.SoftTextBox[i];
-        const platform::LockableComboBox* list = f.ChoiceBox[i];
         out << QStringLiteral("key %1: %2 %3 [%4] %5")
-                   .arg(i)
-                   .arg(key->isHidden() ? "hidden" : "shown", key->isEnabled() ? "enabled" : "disabled",
-                        key->text(), key->styleSheet())
-            << QStringLiteral("frame %1: %2 [%3]").arg(i).arg(frame->isHidden() ? "hidden" : "shown", frame->title())
-            << QStringLiteral("box %1: %2 %3").arg(i).arg(box->isHidden() ? "hidden" : "shown",
-                                                          box->isReadOnly() ? "locked" : "editable")
-            << QStringLiteral("list %1: %2 %3").arg(i).arg(list->isHidden() ? "hidden" : "shown",
-                                                           list->Locked() ? "locked" : "editable");
+                   .arg(QString::number(i), shown(key), key->isEnabled() ? "enabled" : "disabled", key->text(),
+                        key->styleSheet())
+            << QStringLiteral("frame %1: %2 [%3]")
+                   .arg(QString::number(i), shown(f.SoftFrame[i]), f.SoftFrame[i]->title())
+            << QStringLiteral("box %1: %2 %3")
+                   .arg(QString::number(i), shown(f.SoftTextBox[i]),
+                        f.SoftTextBox[i]->isReadOnly() ? "locked" : "editable")
+            << QStringLiteral("list %1: %2 %3")
+                   .arg(QString::number(i), shown(f.ChoiceBox[i]), f.ChoiceBox[i]->Locked() ? "locked" : "editable");
     }
-    for (const QToolButton* hardKey : {f.FrequencyButton, f.SpanButton, f.AmplitudeButton, f.BWButton, f.SweepButton,
-                                       f.TraceButton, f.MarkerButton, f.MeasButton})
+    for (const QToolButton* hardKey : hardKeys(f))
         out << buttonPicture(hardKey);
     return out;
 }
@@ -196,14 +201,16 @@ private Q_SLOTS:
 
     void connectingOpensTheFreqMenuAsItsKey_data()
     {
+        QTest::addColumn<int>("hardKey");
         QTest::addColumn<int>("menu");
-        QTest::newRow("MARKER") << int(ControllerForm::Marker);
-        QTest::newRow("TRACE") << int(ControllerForm::TRACE);
-        QTest::newRow("MEAS") << int(ControllerForm::MEAS);
-        QTest::newRow("SPAN") << int(ControllerForm::SPAN);
+        QTest::newRow("MARKER") << 6 << int(ControllerForm::Marker);
+        QTest::newRow("TRACE") << 5 << int(ControllerForm::TRACE);
+        QTest::newRow("MEAS") << 7 << int(ControllerForm::MEAS);
+        QTest::newRow("SPAN") << 1 << int(ControllerForm::SPAN);
     }
     void connectingOpensTheFreqMenuAsItsKey()
     {
+        QFETCH(int, hardKey);
         QFETCH(int, menu);
         CleanPanel clean;
         testsupport::MessageBoxRecorder boxes;
@@ -213,12 +220,7 @@ private Q_SLOTS:
         FakeInstrument inst;
         testsupport::TcpPeer peer(inst);
         ControllerForm& panel = controllerForm();
-        QToolButton* keys[] = {panel.FrequencyButton, panel.SpanButton, panel.AmplitudeButton, panel.BWButton,
-                               panel.SweepButton,     panel.TraceButton, panel.MarkerButton,   panel.MeasButton};
-        const QList<qint16> ids{ControllerForm::Freq,  ControllerForm::SPAN,  ControllerForm::AMPT,
-                                ControllerForm::BW,    ControllerForm::SWEEP, ControllerForm::TRACE,
-                                ControllerForm::Marker, ControllerForm::MEAS};
-        keys[ids.indexOf(qint16(menu))]->click();
+        hardKeys(panel)[hardKey]->click();
         QCOMPARE(panel.State, qint16(menu));
         const QStringList before = panelLayout(panel);
 
@@ -227,11 +229,11 @@ private Q_SLOTS:
         QCOMPARE(boxes.boxes().size(), marker ? 1 : 0);
         const QStringList connected = panelLayout(panel);
         QVERIFY(connected != before);
+        QCOMPARE(buttonPicture(panel.FrequencyButton), QStringLiteral("freq_b"));
+        QVERIFY(buttonPicture(hardKeys(panel)[hardKey]).endsWith(QLatin1String("_y")));
+        QCOMPARE(panel.State, ControllerForm::Freq);
         panel.FrequencyButton->click();
         QCOMPARE(connected, panelLayout(panel));
-        QCOMPARE(connected.last(), QStringLiteral("meas_y"));
-        QCOMPARE(connected.at(connected.size() - 8), QStringLiteral("freq_b"));
-        QCOMPARE(panel.State, ControllerForm::Freq);
     }
 
     void identificationVariants_data()
