@@ -20,6 +20,7 @@
 #include "tests/support/echobenchclient.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/nullmodemrelay.h"
+#include "tests/support/panelprobe.h"
 #include "tests/support/peerthread.h"
 #include "tests/support/ptyforward.h"
 #include "tests/support/ptypair.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using echobench::EchobenchMain;
@@ -198,6 +200,8 @@ private Q_SLOTS:
         testsupport::ScriptedModem modem(farLine);
         testsupport::PtyPeer peer(panelcastCom.pty(), modem);
 
+        // A menu that hides soft keys is open; the connection ends in FREQ.
+        controllerForm().TraceButton->click();
         controllerForm().immConnectState = true;
         ConnectionMenu::SetConnectionState(KVXBasPanelState::GSMMODEMCON);
         controllerForm().immConnectState = false;
@@ -216,6 +220,9 @@ private Q_SLOTS:
         const qint64 dialled = modem.receivedAt("ATDT");
         const qint64 wakeUp = modem.receivedAt("\r", dialled);
         QVERIFY2(wakeUp - dialled >= 1500 + 6500, qPrintable(QString::number(wakeUp - dialled)));
+        const QStringList connectedLayout = testsupport::panelLayout(controllerForm());
+        controllerForm().FrequencyButton->click();
+        QCOMPARE(connectedLayout, testsupport::panelLayout(controllerForm()));
 
         boxes.answer(platform::MsgAnswer::OK);
         w.DisconnectButton2_Click();

@@ -10,23 +10,21 @@
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 #include "platform/formregistry.h"
-#include "platform/lockablecombobox.h"
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/fulllistener.h"
 #include "tests/support/messageboxrecorder.h"
+#include "tests/support/panelprobe.h"
 #include "tests/support/peerthread.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QToolButton>
@@ -82,39 +80,6 @@ QList<QByteArray> words(const char* spaced)
     QList<QByteArray> out;
     for (const QByteArray& w : QByteArray(spaced).split(' '))
         out.append(w == "<CR>" ? QByteArray() : w);
-    return out;
-}
-
-// The eight hard keys, FREQ first.
-QList<QToolButton*> hardKeys(const ControllerForm& f)
-{
-    return {f.FrequencyButton, f.SpanButton,  f.AmplitudeButton, f.BWButton,
-            f.SweepButton,     f.TraceButton, f.MarkerButton,    f.MeasButton};
-}
-
-// What the soft-key panel and the hard keys show: per column the key
-// (shown, usable, caption, colour), the frame (shown, caption), the value box
-// (shown, locked) and the choice list (shown, locked); then every hard key's
-// picture.
-QStringList panelLayout(const ControllerForm& f)
-{
-    const auto shown = [](const QWidget* w) { return w->isHidden() ? "hidden" : "shown"; };
-    QStringList out;
-    for (std::size_t i = 0; i < 5; ++i) {
-        const QPushButton* key = f.SoftKey[i];
-        out << QStringLiteral("key %1: %2 %3 [%4] %5")
-                   .arg(QString::number(i), shown(key), key->isEnabled() ? "enabled" : "disabled", key->text(),
-                        key->styleSheet())
-            << QStringLiteral("frame %1: %2 [%3]")
-                   .arg(QString::number(i), shown(f.SoftFrame[i]), f.SoftFrame[i]->title())
-            << QStringLiteral("box %1: %2 %3")
-                   .arg(QString::number(i), shown(f.SoftTextBox[i]),
-                        f.SoftTextBox[i]->isReadOnly() ? "locked" : "editable")
-            << QStringLiteral("list %1: %2 %3")
-                   .arg(QString::number(i), shown(f.ChoiceBox[i]), f.ChoiceBox[i]->Locked() ? "locked" : "editable");
-    }
-    for (const QToolButton* hardKey : hardKeys(f))
-        out << buttonPicture(hardKey);
     return out;
 }
 
@@ -220,20 +185,20 @@ private Q_SLOTS:
         FakeInstrument inst;
         testsupport::TcpPeer peer(inst);
         ControllerForm& panel = controllerForm();
-        hardKeys(panel)[hardKey]->click();
+        testsupport::hardKeyButtons(panel)[hardKey]->click();
         QCOMPARE(panel.State, qint16(menu));
-        const QStringList before = panelLayout(panel);
+        const QStringList before = testsupport::panelLayout(panel);
 
         connectTcp(peer.port());
         QVERIFY(panel.isConnected);
         QCOMPARE(boxes.boxes().size(), marker ? 1 : 0);
-        const QStringList connected = panelLayout(panel);
+        const QStringList connected = testsupport::panelLayout(panel);
         QVERIFY(connected != before);
         QCOMPARE(buttonPicture(panel.FrequencyButton), QStringLiteral("freq_b"));
-        QVERIFY(buttonPicture(hardKeys(panel)[hardKey]).endsWith(QLatin1String("_y")));
+        QVERIFY(buttonPicture(testsupport::hardKeyButtons(panel)[hardKey]).endsWith(QLatin1String("_y")));
         QCOMPARE(panel.State, ControllerForm::Freq);
         panel.FrequencyButton->click();
-        QCOMPARE(connected, panelLayout(panel));
+        QCOMPARE(connected, testsupport::panelLayout(panel));
     }
 
     void identificationVariants_data()

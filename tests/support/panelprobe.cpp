@@ -1,11 +1,17 @@
 #include "tests/support/panelprobe.h"
 
+#include "frontpanel/ButtonImage.h"
 #include "frontpanel/ControllerForm.h"
 #include "platform/graph/CWGraph.h"
+#include "platform/lockablecombobox.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace testsupport {
 
@@ -73,6 +79,34 @@ FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line)
 void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArray& line)
 {
     inst.addRule(refusal(mode, line));
+}
+
+QList<QToolButton*> hardKeyButtons(const ControllerForm& f)
+{
+    return {f.FrequencyButton, f.SpanButton,  f.AmplitudeButton, f.BWButton,
+            f.SweepButton,     f.TraceButton, f.MarkerButton,    f.MeasButton};
+}
+
+QStringList panelLayout(const ControllerForm& f)
+{
+    const auto shown = [](const QWidget* w) { return w->isHidden() ? "hidden" : "shown"; };
+    QStringList out;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QPushButton* key = f.SoftKey[i];
+        out << QStringLiteral("key %1: %2 %3 [%4] %5")
+                   .arg(QString::number(i), shown(key), key->isEnabled() ? "enabled" : "disabled", key->text(),
+                        key->styleSheet())
+            << QStringLiteral("frame %1: %2 [%3]")
+                   .arg(QString::number(i), shown(f.SoftFrame[i]), f.SoftFrame[i]->title())
+            << QStringLiteral("box %1: %2 %3")
+                   .arg(QString::number(i), shown(f.SoftTextBox[i]),
+                        f.SoftTextBox[i]->isReadOnly() ? "locked" : "editable")
+            << QStringLiteral("list %1: %2 %3")
+                   .arg(QString::number(i), shown(f.ChoiceBox[i]), f.ChoiceBox[i]->Locked() ? "locked" : "editable");
+    }
+    for (const QToolButton* hardKey : hardKeyButtons(f))
+        out << buttonPicture(hardKey);
+    return out;
 }
 
 void resetMarkerGroup(ControllerForm& f)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class ControllerForm;
+class QToolButton;
 
 namespace testsupport {
 
@@ -28,6 +29,14 @@ void answerQuery(FakeInstrument& inst, const QByteArray& keyword, const QByteArr
 FakeInstrument::Rule refusal(FakeInstrument::Mode mode, const QByteArray& line);
 // Adds that rule to the instrument.
 void refuseLine(FakeInstrument& inst, FakeInstrument::Mode mode, const QByteArray& line);
+
+// The eight hard keys: FREQ, SPAN, AMPT, BW, SWEEP, TRACE, MARKER, MEAS.
+QList<QToolButton*> hardKeyButtons(const ControllerForm& f);
+// What the soft-key panel and the hard keys show, one text a line: per
+// column the key (shown, usable, caption, colour), the frame (shown,
+// caption), the value box and the choice list (shown, locked); then each
+// hard key's picture in the order above.
+QStringList panelLayout(const ControllerForm& f);
 
 // The graph's two marker cursors as start-up makes them (hidden, cyan and
 // green), both check boxes unticked without running their handlers, the
