@@ -164,7 +164,10 @@ private Q_SLOTS:
 
     // A client that comes a second after the last one left is answered as
     // promptly as the first: within the relay's gather of the instrument's
-    // answer, plus room for a loaded machine.
+    // answer, plus room for a loaded machine. The clients leave in turn the
+    // ways real ones do: after their answer, at once after a request (its
+    // answer still to come), with an answer unread (the relay sees a reset),
+    // and by dropping the connection.
     void reconnectingClientsAreAnsweredAtOnce()
     {
         constexpr qint64 kGatherMs = 100;
@@ -184,7 +187,22 @@ private Q_SLOTS:
             QCOMPARE(freqExchange(client), QByteArray("0\r0\r92.6e6\r"));
             QVERIFY2(t.elapsed() <= kGatherMs + kMarginMs,
                      qPrintable(QStringLiteral("client %1: %2 ms").arg(i + 1).arg(t.elapsed())));
-            client.close();
+            switch (i % 4) {
+            case 0: client.close(); break;
+            case 1:
+                client.send("cmd\rLOCAL\r");
+                client.socket().close();
+                break;
+            case 2:
+                client.send("GET\rFREQ\r");
+                platform::waitMs(300);
+                client.socket().close();
+                break;
+            default:
+                client.send("GET\rSPAN\r");
+                client.socket().abort();
+                break;
+            }
         }
     }
 };
