@@ -127,6 +127,9 @@ private:
     bool m_probeSilent = false;
     bool m_starting = false;
     bool m_closeRequested = false;
+    // The instrument speaks only when asked: what it sends before the
+    // current client's first request answers a client that has left.
+    bool m_clientSpoke = false;
 };
 
 // The one relay window; the first reference creates it hidden and runs its

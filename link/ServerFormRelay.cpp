@@ -45,6 +45,11 @@ void ServerForm::TCPSocket_ConnectionRequest(qint32 requestID)
         }
         TCPIPOps::AcceptConnection(*TCPSocket, requestID);
         txtClientIP->setText(TCPSocket->RemoteHostIP());
+        // A late answer to the last client, already in the port's buffer, is
+        // not the new client's.
+        m_clientSpoke = false;
+        if (SystemCommPort->PortOpen())
+            SystemCommPort->Input();
     } catch (const platform::AppError& e) {
         logRelayFailure(QStringLiteral("TCPSocket_ConnectionRequest"), e.description());
     }
@@ -59,6 +64,7 @@ void ServerForm::TCPSocket_DataArrival(qint32 bytesTotal)
             checkInstrumentPort();
             return;
         }
+        m_clientSpoke = true;
         SendToInstrument(text);
     } catch (const platform::AppError& e) {
         logRelayFailure(QStringLiteral("TCPSocket_DataArrival"), e.description());
@@ -89,7 +95,9 @@ void ServerForm::SystemCommPort_OnComm()
         // find nothing, and nothing empty is sent.
         bool binary = doBinaryData;
         const QVariant data = RS232Ops::ReadComPort(*SystemCommPort, binary);
-        if (binary) {
+        if (!m_clientSpoke) {
+            // Read and dropped: it answers a client that has left.
+        } else if (binary) {
             const QByteArray bytes = data.toByteArray();
             if (!bytes.isEmpty())
                 TCPIPOps::SendBytesIfConnected(*TCPSocket, bytes);

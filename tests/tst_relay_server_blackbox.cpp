@@ -162,6 +162,32 @@ private Q_SLOTS:
         QCOMPARE(b.inst.lines(), (QList<QByteArray>{"GET", "FREQ"}));
     }
 
+    // The instrument answers a request of a client that has already left
+    // after the next client came: that answer is not the new client's, which
+    // hears nothing before its own first request and then its own answer.
+    void lateAnswerToALeftClientIsNotRelayed()
+    {
+        RelayBench b;
+        b.inst.addRule({testsupport::FakeInstrument::Mode::Get, "SPAN", false, false, {{1300, "0\r10e6\r"}}, {}});
+        QVERIFY(b.start());
+        {
+            testsupport::RelayClient leaving;
+            QVERIFY(leaving.connectRetrying(b.port, 10000));
+            leaving.send("GET\r");
+            QCOMPARE(leaving.readUntil(2, 3000), QByteArray("0\r"));
+            leaving.send("SPAN\r");
+            platform::waitMs(100);
+            leaving.socket().abort();
+        }
+        platform::waitMs(300);
+        testsupport::RelayClient client;
+        QVERIFY(client.connectTo(b.port));
+        // The late answer comes about a second later.
+        QVERIFY(client.quietFor(2000));
+        QCOMPARE(freqExchange(client), QByteArray("0\r0\r92.6e6\r"));
+        QVERIFY(client.quietFor(300));
+    }
+
     // A client that comes a second after the last one left is answered as
     // promptly as the first: within the relay's gather of the instrument's
     // answer, plus room for a loaded machine. The clients leave in turn the
