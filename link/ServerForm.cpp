@@ -190,12 +190,17 @@ void ServerForm::setCaptions(const QString& caption)
     setWindowTitle(caption);
 }
 
-void ServerForm::showStopped()
+void ServerForm::hideClient()
 {
-    setWindowTitle(QLatin1String(kStoppedCaption));
     lblClient->hide();
     txtClientIP->hide();
     txtClientIP->clear();
+}
+
+void ServerForm::showStopped()
+{
+    setWindowTitle(QLatin1String(kStoppedCaption));
+    hideClient();
 }
 
 void ServerForm::setCancelPicture(const QString& picture)

@@ -109,6 +109,8 @@ private:
     bool CheckProbeAnswer(const QString& answer);
     void SendToInstrument(const QString& text);
     void setCaptions(const QString& caption);
+    // No client shown, its box emptied.
+    void hideClient();
     // The window as before a start: its own caption, no client shown.
     void showStopped();
     // The instrument's port closed under a running relay (the device went

@@ -141,9 +141,7 @@ void ServerForm::TCPSocket_Close()
 {
     try {
         TCPIPOps::CloseSocket(*TCPSocket);
-        lblClient->hide();
-        txtClientIP->hide();
-        txtClientIP->clear();
+        hideClient();
         StartTCPServer();
     } catch (const platform::AppError& e) {
         logRelayFailure(QStringLiteral("TCPSocket_Close"), e.description());

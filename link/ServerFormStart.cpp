@@ -49,9 +49,7 @@ void ServerForm::cmdConnect_Click()
     cmdConnect->setEnabled(false);
     // A loss notice of the last run gives way to the new start.
     picConnected->hide();
-    lblClient->hide();
-    txtClientIP->hide();
-    txtClientIP->clear();
+    hideClient();
     bool started = false;
     {
         platform::WaitCursor busy;
