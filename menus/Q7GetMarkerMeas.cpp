@@ -72,9 +72,14 @@ void labelKey(ControllerForm& f, const QString& keyword, int box, const ValueLab
     ValueLabels::ReadBack(box, table);
 }
 
+// Box 1 of the MEAS menu is read-only; in its sub-menus it takes a name as
+// box 0 does.
+void unlockNameBoxes(ControllerForm& f) { f.SoftTextBox[1]->setReadOnly(false); }
+
 void openTransducers(ControllerForm& f)
 {
     f.SetButtonsActive();
+    unlockNameBoxes(f);
     const QString crlf = QStringLiteral("\r\n");
     f.setSoftKeyCaption(0, QStringLiteral("TRANSD"));
     f.setSoftKeyCaption(1, QStringLiteral("TRANSD") + crlf + QStringLiteral("dB"));
@@ -99,6 +104,7 @@ void openTransducers(ControllerForm& f)
 void openLimitLines(ControllerForm& f)
 {
     f.SetButtonsActive();
+    unlockNameBoxes(f);
     const QString crlf = QStringLiteral("\r\n");
     f.setSoftKeyCaption(0, QStringLiteral("LOWER") + crlf + QStringLiteral("LIMIT"));
     f.setSoftKeyCaption(1, QStringLiteral("UPPER") + crlf + QStringLiteral("LIMIT"));

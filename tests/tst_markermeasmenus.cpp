@@ -319,6 +319,49 @@ private slots:
         QVERIFY(rec.boxes().isEmpty());
     }
 
+    // Box 1 of the transducer and limit-line menus takes a typed name, as
+    // box 0 does, though the MEAS menu's own box 1 is read-only.
+    void subMenuNamesTypedByKeys_data()
+    {
+        QTest::addColumn<int>("subMenuKey");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("wire");
+        QTest::newRow("upper limit") << 2 << 1 << "UPLINE1" << QStringList{"set LIMUPP,UPLINE1"};
+        QTest::newRow("lower limit") << 2 << 0 << "LOWLINE1" << QStringList{"set LIMLOW,LOWLINE1"};
+        QTest::newRow("transducer dB") << 1 << 1 << "CABLE 7" << QStringList{"set TRD2,CABLE 7"};
+        QTest::newRow("transducer") << 1 << 0 << "ANT1" << QStringList{"set TRD1,ANT1"};
+    }
+
+    void subMenuNamesTypedByKeys()
+    {
+        QFETCH(int, subMenuKey);
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QStringList, wire);
+        testsupport::MessageBoxRecorder rec;
+        FakeInstrument inst;
+        testsupport::KvxLinkFixture link(true, inst);
+        ControllerForm& f = openMenu(S::MEAS);
+        QVERIFY(f.SoftTextBox[1]->isReadOnly());
+        QTest::mouseClick(f.SoftKey[std::size_t(subMenuKey)], Qt::LeftButton);
+        QCOMPARE(f.State, subMenuKey == 1 ? S::MEAS_TRD : S::MEAS_LLINES);
+        inst.clearTranscript();
+
+        typeAndEnter(f, box, text);
+
+        QCOMPARE(testsupport::exchanges(inst), wire);
+        QCOMPARE(f.SoftTextBox[std::size_t(box)]->text(), text);
+        QVERIFY(rec.boxes().isEmpty());
+        // EXIT: the MEAS menu locks its box again.
+        QTest::mouseClick(f.SoftKey[subMenuKey == 1 ? 4 : 3], Qt::LeftButton);
+        QCOMPARE(f.State, S::MEAS);
+        QVERIFY(f.SoftTextBox[1]->isReadOnly());
+        inst.clearTranscript();
+        typeAndEnter(f, 1, QStringLiteral("X"));
+        QCOMPARE(testsupport::exchanges(inst), QStringList{});
+    }
+
     void keysNeedAMarker()
     {
         testsupport::MessageBoxRecorder rec;
@@ -602,8 +645,8 @@ private slots:
         QVERIFY(f.SoftFrame[3]->isHidden() && f.SoftTextBox[3]->isHidden());
         QVERIFY(f.SoftFrame[4]->isHidden() && f.SoftTextBox[4]->isHidden());
         QVERIFY(!f.SoftKey[3]->isHidden() && !f.SoftKey[4]->isHidden());
-        // The box of the locked "Transducer Db" column stays as MEAS left it.
-        QVERIFY(f.SoftTextBox[1]->isReadOnly());
+        // MEAS locks its box 1; the transducer's dB box takes a typed name.
+        QVERIFY(!f.SoftTextBox[1]->isReadOnly());
 
         f.SoftKey_Click(1);
         f.SoftKey_Click(0);
