@@ -70,6 +70,17 @@ void noteShownText(int n)
         g_shownText[std::size_t(n)] = box(n)->text();
 }
 
+void showNotUnderstood(const QString& text)
+{
+    // One short line: a pasted text may be long or hold line ends.
+    constexpr qsizetype kShownLength = 32;
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (shown.size() > kShownLength)
+        shown = shown.left(kShownLength) + QChar(0x2026);
+    KVXBas::ShowDebugText(QStringLiteral("Not understood as a value: \"") + shown + QLatin1Char('"'));
+}
+
 void restoreShownText(int n)
 {
     if (validColumn(n))
@@ -80,9 +91,16 @@ std::optional<double> typedValue(int n, const QString& unit)
 {
     if (!validColumn(n))
         return std::nullopt;
-    const std::optional<double> v = PanelText::numberTyped(box(n)->text(), unit);
-    if (!v)
+    const QString text = box(n)->text();
+    std::optional<double> v = PanelText::numberTyped(text, unit);
+    // The panel's own texts ("1.5 GHz; -20.5 dBm" of the marker key) are
+    // read back as it wrote them.
+    if (!v && text == g_shownText[std::size_t(n)])
+        v = PanelText::numberShown(text, unit);
+    if (!v) {
+        showNotUnderstood(text);
         restoreShownText(n);
+    }
     return v;
 }
 

@@ -55,14 +55,17 @@ bool getBlockFor(qint16 menu, int index, int n);
 // Enter left there. The box's key handler notes it before each key takes
 // effect; a key that finds the box already edited keeps the earlier note.
 void noteShownText(int n);
+// The debug line's note that a typed text was not understood as a value.
+void showNotUnderstood(const QString& text);
 // Box n back on the noted text, for an entry that sent nothing.
 void restoreShownText(int n);
 
-// The value confirmed in box n (PanelText::numberTyped): whatever a fill
-// wrote reads back as the value shown. Nothing for a text with no leading
-// number, and the box then shows its noted text again, so a typo sends
-// nothing and leaves no trace. `unit`: the box's unit where it begins with a
-// prefix letter (see PanelText::numberShown).
+// The value confirmed in box n (PanelText::numberTyped), or the value the
+// box shows when it still holds the panel's own text. Nothing for any other
+// text: the panel's debug line then says the text was not understood and
+// the box shows its noted text again, so a typo sends nothing and leaves no
+// trace. `unit`: the box's own unit where it is one numberTyped does not
+// know, or "m" for a box that counts in metres.
 std::optional<double> typedValue(int n, const QString& unit = QString());
 // The position of the entry list n shows (-1: none).
 int listPosition(int n);

@@ -3,7 +3,9 @@
 #include "link/common/Numeric.h"
 #include "platform/runtime/VbRuntime.h"
 
+#include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace PanelText {
 
@@ -56,7 +58,9 @@ std::optional<QString> labelFor(Labels table, double n)
     return std::nullopt;
 }
 
-QString levelUnitText(double levelUnit)
+namespace {
+// The reference level's units, by level-unit index.
+const QStringList& levelUnits()
 {
     static const QStringList units{QStringLiteral("dBm"),
                                    QStringLiteral("dBmV"),
@@ -66,11 +70,148 @@ QString levelUnitText(double levelUnit)
                                    QStringLiteral("dB"),
                                    QStringLiteral("V"),
                                    QStringLiteral("W")};
+    return units;
+}
+}  // namespace
+
+QString levelUnitText(double levelUnit)
+{
+    const QStringList& units = levelUnits();
     for (qsizetype i = 0; i < units.size(); ++i)
         if (levelUnit == double(i))
             return units[i];
     return units[0];
 }
+
+namespace {
+
+// A metric prefix as the number's multiplier and divisor: small prefixes
+// divide, so that '100 mV' gives the double 0.1.
+struct Scale {
+    double multiply = 1;
+    double divide = 1;
+};
+
+std::optional<Scale> prefixScale(QChar c)
+{
+    switch (c.unicode()) {
+    case u'p': return Scale{1, 1e12};
+    case u'n':
+    case u'N': return Scale{1, 1e9};
+    case u'\u00B5':
+    case u'u':
+    case u'U': return Scale{1, 1e6};
+    case u'm': return Scale{1, 1e3};
+    case u'k':
+    case u'K': return Scale{1e3, 1};
+    case u'M': return Scale{1e6, 1};
+    case u'g':
+    case u'G': return Scale{1e9, 1};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> scaled(double v, Scale scale)
+{
+    const double product = v * scale.multiply / scale.divide;
+    if (!std::isfinite(product))
+        return std::nullopt;
+    return product;
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Digits from `at` on; their count.
+qsizetype digitRun(QStringView s, qsizetype at)
+{
+    qsizetype n = 0;
+    while (at + n < s.size() && isDigit(s[at + n]))
+        ++n;
+    return n;
+}
+
+// The number that starts the text, in the user's locale, and where it ends.
+// A grouping mark that does not stand between groups of three digits makes
+// the whole text no number.
+std::optional<std::pair<double, qsizetype>> leadingNumber(QStringView s)
+{
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    QString ascii;
+    qsizetype i = 0;
+    const auto sign = [&s](const QString& own, QChar plain) -> qsizetype {
+        if (s.startsWith(plain))
+            return 1;
+        return !own.isEmpty() && s.startsWith(own) ? own.size() : 0;
+    };
+    if (const qsizetype minus = sign(locale.negativeSign(), u'-')) {
+        ascii += u'-';
+        i += minus;
+    } else {
+        i += sign(locale.positiveSign(), u'+');
+    }
+    qsizetype run = digitRun(s, i);
+    ascii += s.mid(i, run);
+    i += run;
+    qsizetype digits = run;
+    if (!group.isEmpty() && s.mid(i).startsWith(group)) {
+        if (run < 1 || run > 3)
+            return std::nullopt;
+        while (s.mid(i).startsWith(group)) {
+            const qsizetype next = i + group.size();
+            if (digitRun(s, next) != 3)
+                return std::nullopt;
+            ascii += s.mid(next, 3);
+            i = next + 3;
+            digits += 3;
+        }
+    }
+    if (!decimal.isEmpty() && s.mid(i).startsWith(decimal)) {
+        i += decimal.size();
+        run = digitRun(s, i);
+        ascii += u'.';
+        ascii += s.mid(i, run);
+        i += run;
+        digits += run;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype at = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (at < s.size() && (s[at] == u'-' || s[at] == u'+'))
+            exponent += s[at++];
+        run = digitRun(s, at);
+        if (run > 0) {
+            ascii += exponent + s.mid(at, run);
+            i = at + run;
+        }
+    }
+    bool ok = false;
+    const double v = ascii.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return std::pair{v, i};
+}
+
+// The units a typed value may carry besides the box's own: the level units
+// (with "u" for the micro sign, as it is typed), s, Hz, V/m, m and %.
+bool isUnit(const QString& text, const QString& boxUnit)
+{
+    static const QStringList units = [] {
+        QStringList all = levelUnits();
+        for (const QString& level : levelUnits())
+            if (level.contains(kMicro))
+                all << QString(level).replace(kMicro, QLatin1Char('u'));
+        all << QStringLiteral("s") << QStringLiteral("Hz") << QStringLiteral("V/m") << QStringLiteral("m")
+            << QStringLiteral("%");
+        return all;
+    }();
+    return (!boxUnit.isEmpty() && text == boxUnit) || units.contains(text);
+}
+
+}  // namespace
 
 std::optional<double> numberShown(const QString& boxText, const QString& unit)
 {
@@ -83,37 +224,34 @@ std::optional<double> numberShown(const QString& boxText, const QString& unit)
     const std::optional<double> v = vb::LocaleToDouble(number);
     if (!v)
         return std::nullopt;
-    // Small prefixes divide, so that '100 mV' gives the double 0.1.
-    double multiply = 1;
-    double divide = 1;
     const bool unitAlone = !unit.isEmpty() && rest == unit;
-    switch (rest.isEmpty() || unitAlone ? 0 : rest.at(0).unicode()) {
-    case u'p': divide = 1e12; break;
-    case u'n':
-    case u'N': divide = 1e9; break;
-    case u'\u00B5':
-    case u'u':
-    case u'U': divide = 1e6; break;
-    case u'm': divide = 1e3; break;
-    case u'k':
-    case u'K': multiply = 1e3; break;
-    case u'M': multiply = 1e6; break;
-    case u'g':
-    case u'G': multiply = 1e9; break;
-    default: break;
-    }
-    const double product = *v * multiply / divide;
-    if (!std::isfinite(product))
-        return std::nullopt;
-    return product;
+    const std::optional<Scale> scale = rest.isEmpty() || unitAlone ? std::nullopt : prefixScale(rest.at(0));
+    return scaled(*v, scale.value_or(Scale{}));
 }
 
 std::optional<double> numberTyped(const QString& boxText, const QString& unit)
 {
-    if (const std::optional<double> shown = numberShown(boxText, unit))
-        return shown;
-    QString prefix;
-    return Numeric::TryParseValueWithPrefix(boxText, prefix);
+    const QString text = vb::Trim(boxText);
+    const auto number = leadingNumber(text);
+    if (!number)
+        return std::nullopt;
+    const QString rest = vb::Trim(text.mid(number->second));
+    if (rest.isEmpty())
+        return scaled(number->first, Scale{});
+    // A lone "m" is milli, unless the box counts in metres.
+    const bool metres = unit == QLatin1String("m");
+    const bool loneMilli = !metres && rest == QLatin1String("m");
+    if (!loneMilli && isUnit(rest, unit))
+        return scaled(number->first, Scale{});
+    std::optional<Scale> scale = prefixScale(rest.at(0));
+    if (!scale && metres && rest.at(0) == u'c')
+        scale = Scale{1, 1e2};
+    if (!scale)
+        return std::nullopt;
+    const QString after = rest.mid(1);
+    if (!after.isEmpty() && !isUnit(after, unit))
+        return std::nullopt;
+    return scaled(number->first, *scale);
 }
 
 }  // namespace PanelText

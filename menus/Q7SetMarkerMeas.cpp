@@ -3,12 +3,10 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "link/KVXBas.h"
-#include "link/common/Numeric.h"
 #include "menus/MarkerDisplay.h"
 #include "menus/MarkerMeasMenus.h"
 #include "menus/MarkerReadout.h"
 #include "menus/MenuRoutines.h"
-#include "menus/PanelText.h"
 #include "platform/graph/CWGraphItems.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -21,22 +19,15 @@ namespace Q7SetCommands {
 namespace {
 using S = ControllerFormState;
 
-// A typed marker position: a length in metres in distance-to-fault mode,
-// else a number with a metric prefix. Empty when the text is no number; the
-// box then shows its text from before the edit again.
+// A typed marker position: a length in metres in distance-to-fault mode
+// ('1.5 km', as the readout writes 1000 m and more), else a number with a
+// metric prefix. Empty when the text is no number; the box then shows its
+// text from before the edit again.
 std::optional<double> typedPosition(ControllerForm& f, int box)
 {
     if (f.InstrumentMode != S::DISTTOFAULTMEASURE)
         return MenuRoutines::typedValue(box);
-    const QString text = f.SoftTextBox[std::size_t(box)]->text();
-    QString unit;
-    std::optional<double> metres = Numeric::TryParseLengthValue(text, unit);
-    // The readout writes distances of 1000 m and more as "1.5 km".
-    if (!metres)
-        metres = PanelText::numberShown(text, QStringLiteral("m"));
-    if (!metres)
-        MenuRoutines::restoreShownText(box);
-    return metres;
+    return MenuRoutines::typedValue(box, QStringLiteral("m"));
 }
 
 void markerPosition(ControllerForm& f)

@@ -131,8 +131,11 @@ private slots:
             "Span TraceDet", c15, kOldSpan, centreBoxes);
         row("centre de_DE comma", "de_DE", F, "type", 0, "1,5G", "", false, centre, "CenterFrequency=1.5e9",
             "Span TraceDet", "Center: 1,5 GHz", kOldSpan, centreBoxes);
-        row("centre de_DE point groups", "de_DE", F, "type", 0, "1.5G", "", false, "set|FREQ,15000000000|GET|SPAN",
-            "CenterFrequency=15e9", "Span TraceDet", "Center: 15 GHz", kOldSpan);
+        // The point is de_DE's grouping mark, between no groups of three.
+        row("centre de_DE point", "de_DE", F, "type", 0, "1.5G", "", false, "", "CenterFrequency=1.5e9", "-",
+            kOldCenter, kOldSpan);
+        row("centre de_DE groups", "de_DE", F, "type", 0, "1.500M", "", false, "set|FREQ,1500000000|GET|SPAN",
+            "CenterFrequency=1.5e9", "Span TraceDet", "Center: 1,5 GHz", kOldSpan, centreBoxes);
         row("centre power sensor", "C", F, "type", 0, "1.5G", "", true, centre, "CenterFrequency=1.5e9", "-", c15,
             kOldSpan);
         row("centre 0", "C", F, "type", 0, "0", "", false, "set|FREQ,0|GET|SPAN", "CenterFrequency=0", "Span TraceDet",

@@ -70,8 +70,11 @@ private slots:
         row("occbw standard", "en_US", S::OCCBW, 1, "#2", "set|OBWSTD, 2", "OBWStandard", "2");
         row("occbw reading", "en_US", S::OCCBW, 0, "=1.25 MHz", "", "", "");
         row("cable length", "de_DE", S::DISTFAULT, 1, "12,5", "set|CABLELEN,12.5", "CableLength", "12.5");
-        row("cable length grouping", "de_DE", S::DISTFAULT, 1, "12.5", "set|CABLELEN,125", "CableLength", "125");
-        row("cable length milli", "en_US", S::DISTFAULT, 1, "12.5m", "set|CABLELEN,.0125", "CableLength", "0.0125");
+        // A point is de_DE's grouping mark, and stands between no groups of three here.
+        row("cable length grouping", "de_DE", S::DISTFAULT, 1, "12.5", "", "CableLength", "7");
+        row("cable length grouped", "de_DE", S::DISTFAULT, 1, "1.250", "set|CABLELEN,1250", "CableLength", "1250");
+        // In a box that counts in metres, "m" is the unit.
+        row("cable length metres", "en_US", S::DISTFAULT, 1, "12.5m", "set|CABLELEN,12.5", "CableLength", "12.5");
         row("cable length no number", "en_US", S::DISTFAULT, 1, "abc", "", "CableLength", "7");
         row("dtf mode", "en_US", S::DISTFAULT, 2, "#1", "set|DTFMODE, 1", "DTFMode", "1");
         row("length unit", "en_US", S::DISTFAULT, 3, " ft ", "set|LENUNIT,ft", "LengthUnit", " ft ");

@@ -104,8 +104,9 @@ private slots:
         QCOMPARE(PanelText::numberTyped(shown, unit), back);
     }
 
-    // Typed forms: the shown form with any unit, a prefix written against
-    // the number, extra blanks; nothing without a leading number.
+    // Typed forms: a number in the user's locale, blanks or none, a prefix
+    // letter, a unit; a prefix only before a unit or the end; grouping marks
+    // only between groups of three digits; nothing for anything else.
     void typedForms_data()
     {
         QTest::addColumn<QString>("locale");
@@ -122,19 +123,72 @@ private slots:
         row("megahertz", "C", "10 MHz", "", 1e7);
         row("de_DE comma", "de_DE", "1,5 GHz", "", 1.5e9);
         row("two blanks", "C", "1.5  GHz", "", 1.5e9);
+        row("outer blanks", "C", " 7 ", "", 7);
         row("prefix attached", "C", "1.5G", "", 1.5e9);
         row("prefix and unit attached", "C", "10MHz", "", 1e7);
         row("milli attached", "C", "12.5m", "", 0.0125);
         row("micro as u", "C", "500 us", "", 500e-6);
+        row("micro sign", "C", "3 \u00B5s", "", 3e-6);
         row("kilo as K", "C", "2 K", "", 2000);
+        row("plus sign", "C", "+3 dB", "", 3);
+        row("point first", "C", ".5 s", "", 0.5);
+        row("comma first de_DE", "de_DE", ",5 s", "", 0.5);
+        row("exponent", "C", "1e3", "", 1000);
+        row("exponent and prefix", "C", "1E-3k", "", 1);
+        row("exponent without digits", "C", "1E", "", none);
+        // A unit written against the number.
+        row("dBm attached", "C", "-10dBm", "", -10);
+        row("dB attached", "C", "-2.5dB", "", -2.5);
+        row("seconds attached", "C", "10s", "", 10);
+        row("percent attached", "C", "50%", "", 50);
+        row("percent with blank", "C", "50 %", "", 50);
+        row("hertz attached", "C", "100Hz", "", 100);
+        row("dBuV typed with u", "C", "-10 dBuV/m", "", -10);
+        row("dBµV", "C", "40dB\u00B5V", "", 40);
+        row("volts", "C", "2 mV", "", 0.002);
+        row("watts", "C", "5W", "", 5);
+        row("box's own unit", "C", "3 Ohm", "Ohm", 3);
+        row("box's own unit with prefix", "C", "3 kOhm", "Ohm", 3000);
+        // A prefix counts only before a unit or the end.
+        row("milli alone", "C", "5m", "", 0.005);
+        row("milli seconds", "C", "5 ms", "", 0.005);
+        row("minutes", "C", "1 min", "", none);
+        row("minutes attached", "C", "1min", "", none);
+        row("prefix before an unknown unit", "C", "7 pF", "", none);
+        row("upper-case P", "C", "7 P", "", none);
+        row("unknown unit", "C", "10 sec", "", none);
+        row("lower-case hz", "C", "10 mhz", "", none);
+        row("two prefixes", "C", "1 kMHz", "", none);
+        // A box that counts in metres.
         row("metres alone", "C", "12.5 m", "m", 12.5);
+        row("metres attached", "C", "12.5m", "m", 12.5);
+        row("twenty metres attached", "C", "20m", "m", 20);
         row("millimetres", "C", "500 mm", "m", 0.5);
+        row("kilometres", "C", "1.5 km", "m", 1500);
+        row("centimetres", "C", "125 cm", "m", 1.25);
         row("milli without the unit named", "C", "12.5 m", "", 0.0125);
+        row("centi elsewhere", "C", "125 cm", "", none);
+        // Grouping marks.
+        row("grouped de_DE", "de_DE", "1.500,5", "", 1500.5);
+        row("grouped C", "C", "1,000.5", "", 1000.5);
+        row("grouped twice C", "C", "1,000,000 Hz", "", 1e6);
+        row("grouped with prefix de_DE", "de_DE", "1.000 kHz", "", 1e6);
+        row("point as grouping de_DE", "de_DE", "2.5 MHz", "", none);
+        row("comma as grouping C", "C", "1,5 MHz", "", none);
+        row("group of four", "C", "1,0000", "", none);
+        row("group of two", "C", "1,00", "", none);
+        row("four digits before a group", "C", "1000,000", "", none);
+        row("group in the fraction", "C", "1.000,5", "", none);
+        row("point alone de_DE", "de_DE", ".5", "", none);
+        row("grouping first", "C", ",500", "", none);
+        // No number.
         row("no number", "C", "abc", "", none);
         row("unit alone", "C", "dBm", "", none);
-        row("unit attached without prefix", "C", "-20dBm", "", none);
+        row("sign alone", "C", "-", "", none);
         row("empty", "C", "", "", none);
         row("overflowing prefix", "C", "1E308 GHz", "", none);
+        row("overflowing number", "C", "1E999", "", none);
+        row("text after the unit", "C", "10 MHz x", "", none);
     }
 
     void typedForms()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -105,44 +106,75 @@ private slots:
     void init() { controllerForm().resetState(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
-    // Text typed over a filled box, then Enter.
+    // Text typed over a filled box, then Enter. A number, blanks or none, a
+    // prefix letter before a unit or the end, a unit; grouping marks only
+    // between groups of three digits. Anything else sends nothing and the
+    // debug line says the text was not understood.
     void typedText_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("menu");
         QTest::addColumn<int>("column");
+        QTest::addColumn<int>("trigger");  // SWEEP: the trigger entry picked first, or -1
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("wire");  // empty: nothing goes out
-        auto row = [](const char* name, const char* locale, qint16 menu, int column, const char* typed,
-                      const char* wire) {
-            QTest::newRow(name) << QString::fromLatin1(locale) << int(menu) << column << QString::fromUtf8(typed)
-                                << QString::fromLatin1(wire);
+        QTest::addColumn<bool>("note");     // the debug line says the text was not understood
+        auto entry = [](const char* name, const char* locale, qint16 menu, int column, int trigger, const char* typed,
+                        const char* wire, bool note) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << int(menu) << column << trigger
+                                << QString::fromUtf8(typed) << QString::fromLatin1(wire) << note;
         };
+        auto row = [&entry](const char* name, const char* locale, qint16 menu, int column, const char* typed,
+                            const char* wire) { entry(name, locale, menu, column, -1, typed, wire, !*wire); };
         row("ref level -20 dBm", "C", S::AMPT, 0, "-20 dBm", "set|REFLVL,-20");
+        row("ref level -10dBm", "C", S::AMPT, 0, "-10dBm", "set|REFLVL,-10");
         row("ref offset 3 dB", "C", S::AMPT, 3, "3 dB", "set|REFLVLOFFS,3");
+        row("ref offset -2.5dB", "C", S::AMPT, 3, "-2.5dB", "set|REFLVLOFFS,-2.5");
         row("centre 10 MHz", "C", S::Freq, 0, "10 MHz", "set|FREQ,10000000|GET|SPAN");
+        row("centre 10MHz", "C", S::Freq, 0, "10MHz", "set|FREQ,10000000|GET|SPAN");
         row("centre 1,5 GHz", "de_DE", S::Freq, 0, "1,5 GHz", "set|FREQ,1500000000|GET|SPAN");
+        row("centre 2,5 MHz", "de_DE", S::Freq, 0, "2,5 MHz", "set|FREQ,2500000|GET|SPAN");
+        row("centre 2.5 MHz in de_DE", "de_DE", S::Freq, 0, "2.5 MHz", "");
+        row("centre 1.500,5 kHz", "de_DE", S::Freq, 0, "1.500,5 kHz", "set|FREQ,1500500|GET|SPAN");
+        row("centre 1,000.5 kHz", "C", S::Freq, 0, "1,000.5 kHz", "set|FREQ,1000500|GET|SPAN");
         row("centre 100 Hz", "C", S::Freq, 0, "100 Hz", "set|FREQ,100|GET|SPAN");
         row("centre two blanks", "C", S::Freq, 0, "1.5  GHz", "set|FREQ,1500000000|GET|SPAN");
         row("span prefix attached", "C", S::Freq, 1, "1.5G", "set|SPAN,1500000000");
+        row("span 1,5 MHz in C", "C", S::SPAN, 0, "1,5 MHz", "");
+        row("span 1,50 MHz in C", "C", S::SPAN, 0, "1,50 MHz", "");
         row("offset 100 kHz", "C", S::Freq, 4, "100 kHz", "set|FREQOFFS,100000|GET|FREQ");
         row("sweep time 20 ms", "C", S::SWEEP, 0, "20 ms", "set|SWPTIME,.02");
+        row("sweep time 10s", "C", S::SWEEP, 0, "10s", "set|SWPTIME,10");
+        row("sweep time 5m", "C", S::SWEEP, 0, "5m", "set|SWPTIME,.005");
         row("sweep time micro u", "C", S::SWEEP, 0, "500 us", "set|SWPTIME,.0005");
+        row("sweep time 1 min", "C", S::SWEEP, 0, "1 min", "");
+        entry("trigger delay 5s", "C", S::SWEEP, 4, 0, "5s", "set|TRIGDEL,5", false);
+        entry("trigger level 50%", "C", S::SWEEP, 4, 1, "50%", "set|TRIGLVL,50", false);
         row("marker 1.2 GHz", "C", S::Marker, 0, "1.2 GHz", "set|MARK1,1200000000|GET|MARK1");
+        row("marker 12.5m", "C", S::Marker, 0, "12.5m", "set|MARK1,.0125|GET|MARK1");
         row("tdma time 3 s", "C", S::TDMA, 2, "3 s", "set|MEASTIME,3");
+        row("tdma time 2s", "C", S::TDMA, 2, "2s", "set|MEASTIME,2");
+        row("tdma time 1 min", "C", S::TDMA, 2, "1 min", "");
         row("power frequency 100 Hz", "C", S::POWER, 1, "100 Hz", "set|FREQ, 100");
+        row("power frequency 100Hz", "C", S::POWER, 1, "100Hz", "set|FREQ, 100");
         row("occbw 3.84 MHz", "C", S::OCCBW, 2, "3.84 MHz", "set|OBWCHBW,3840000");
+        row("occbw 3.84M", "C", S::OCCBW, 2, "3.84M", "set|OBWCHBW,3840000");
         row("cable length 12.5 m", "C", S::DISTFAULT, 1, "12.5 m", "set|CABLELEN,12.5");
+        row("cable length 12.5m", "C", S::DISTFAULT, 1, "12.5m", "set|CABLELEN,12.5");
+        row("cable length 20m", "C", S::DISTFAULT, 1, "20m", "set|CABLELEN,20");
         row("cable length 500 mm", "C", S::DISTFAULT, 1, "500 mm", "set|CABLELEN,.5");
+        row("cable length 1.5 km", "C", S::DISTFAULT, 1, "1.5 km", "set|CABLELEN,1500");
         row("cable length 12,5 m", "de_DE", S::DISTFAULT, 1, "12,5 m", "set|CABLELEN,12.5");
         row("ref offset abc", "C", S::AMPT, 3, "abc", "");
         row("ref level unit alone", "C", S::AMPT, 0, "dBm", "");
+        row("ref level unknown unit", "C", S::AMPT, 0, "-10 dBx", "");
         row("offset abc", "C", S::Freq, 4, "abc", "");
         row("stop abc", "C", S::Freq, 3, "abc", "");
         row("sweep time abc", "C", S::SWEEP, 0, "abc", "");
         row("marker abc", "C", S::Marker, 0, "abc", "");
         row("tdma time abc", "C", S::TDMA, 2, "abc", "");
-        row("tdma time beyond 32 bits", "C", S::TDMA, 2, "3 Gs", "");
+        // Understood, but beyond what the instrument's field holds.
+        entry("tdma time beyond 32 bits", "C", S::TDMA, 2, -1, "3 Gs", "", false);
         row("cable length abc", "C", S::DISTFAULT, 1, "abc", "");
     }
 
@@ -151,15 +183,20 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(int, menu);
         QFETCH(int, column);
+        QFETCH(int, trigger);
         QFETCH(QString, typed);
         QFETCH(QString, wire);
+        QFETCH(bool, note);
         Rig rig(locale, qint16(menu));
         ControllerForm& f = controllerForm();
         QCOMPARE(f.State, qint16(menu));
+        if (trigger >= 0)
+            rig.drive->pick(3, trigger);
         QLineEdit* box = f.SoftTextBox[std::size_t(column)];
         const QString shownBefore = box->text();
         const QList<qint32> coloursBefore = keyColours(f);
         rig.inst.clearTranscript();
+        f.DebugTextBox->clear();
 
         rig.drive->type(column, typed);
 
@@ -172,9 +209,28 @@ private slots:
             QCOMPARE(box->text(), typed);
             QCOMPARE(platform::backColor(f.SoftKey[std::size_t(column)]), 255);
         }
+        const QString notUnderstood = QStringLiteral("Not understood as a value: \"") + typed + QLatin1Char('"');
+        if (note)
+            QTRY_COMPARE(f.DebugTextBox->toPlainText(), notUnderstood);
+        else
+            QTRY_VERIFY(!f.DebugTextBox->toPlainText().startsWith(QStringLiteral("Not understood")));
         QVERIFY(rig.rec.boxes().isEmpty());
         QVERIFY(!f.panelInSetMode());
         QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The note is one short line, whatever was pasted.
+    void longTextNotUnderstood()
+    {
+        Rig rig(QStringLiteral("C"), S::AMPT);
+        ControllerForm& f = controllerForm();
+        rig.inst.clearTranscript();
+        rig.drive->type(3, QStringLiteral("12 volts ") + QString(60, QLatin1Char('x')));
+        QCOMPARE(testsupport::wireText(rig.inst), QString());
+        QTRY_COMPARE(f.DebugTextBox->toPlainText(),
+                     QStringLiteral("Not understood as a value: \"12 volts ") + QString(23, QLatin1Char('x'))
+                         + QChar(0x2026) + QLatin1Char('"'));
+        QVERIFY(rig.rec.boxes().isEmpty());
     }
 
     // In distance-to-fault mode the marker position is a length; the readout
@@ -185,7 +241,11 @@ private slots:
         QTest::addColumn<QString>("wire");
         QTest::newRow("km") << "1.5 km" << "set|MARK1,1500|GET|MARK1";
         QTest::newRow("m") << "12 m" << "set|MARK1,12|GET|MARK1";
+        QTest::newRow("m attached") << "12.5m" << "set|MARK1,12.5|GET|MARK1";
+        QTest::newRow("no unit") << "30" << "set|MARK1,30|GET|MARK1";
         QTest::newRow("mm") << "500 mm" << "set|MARK1,.5|GET|MARK1";
+        QTest::newRow("cm") << "125 cm" << "set|MARK1,1.25|GET|MARK1";
+        QTest::newRow("minutes") << "1 min" << "";
         QTest::newRow("abc") << "abc" << "";
     }
 
