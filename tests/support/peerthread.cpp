@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -237,6 +238,14 @@ void TcpPeer::setCloseAfterLine(const QByteArray& line)
     m_closeAfter = line;
 }
 
+void TcpPeer::dropClient()
+{
+    m_dropRequested = true;
+    wakeUp();
+    for (int i = 0; i < 5000 && m_dropRequested.load() && !m_stop.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void TcpPeer::closeClient()
 {
     ::close(m_client);
@@ -258,6 +267,12 @@ void TcpPeer::run()
             break;
         if (r > 0 && (fds[1].revents & POLLIN))
             drainWake();
+        if (m_dropRequested.load()) {
+            if (m_client >= 0)
+                closeClient();
+            m_dropRequested = false;
+            continue;
+        }
         if (m_client < 0) {
             if (r > 0 && (fds[0].revents & POLLIN)) {
                 m_client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);

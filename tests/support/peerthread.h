@@ -91,6 +91,10 @@ public:
     quint16 port() const { return m_port; }
     // Closes the client right after answering this line (without CR).
     void setCloseAfterLine(const QByteArray& line);
+    // Closes the current client now, whatever it is doing, as a relay that
+    // lost its instrument does; returns once it is closed. Later clients are
+    // accepted as before.
+    void dropClient();
     int connectionsAccepted() const { return m_accepted.load(); }
 
 private:
@@ -105,6 +109,7 @@ private:
     QByteArray m_closeAfter;
     QByteArray m_lineBuf;
     bool m_closePending = false;
+    std::atomic<bool> m_dropRequested{false};
 };
 
 }  // namespace testsupport
