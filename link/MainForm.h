@@ -122,6 +122,10 @@ private:
     bool OpenSelectedComPort();
     bool EnableModemResponses();
     void CloseSerialConnection();
+    // The closing steps every disconnect ends with, once the instrument has
+    // been told (or cannot be): the socket or port closed, the window's
+    // buttons and the panel's menus, clock and pictures back to disconnected.
+    void endConnection();
     // Appends what the port gives until the text holds "OK" or the time
     // since `since` passes 7 s; no events are handled.
     void waitForOk(QString& answer, const platform::StopWatch& since);

@@ -136,6 +136,29 @@ void MainForm::HangUpModem()
     awaitLine();
 }
 
+void MainForm::endConnection()
+{
+    ConnectionPanel& panel = connectionPanel();
+    if (link().ConnectionState == KVXBasPanelState::TCPCON) {
+        CloseTCPSocket();
+        tcpConnectionForm().IDTextBox->clear();
+    }
+    AirBaudRateText->clear();
+    hide();
+    KVXButton->show();
+    DialButton->show();
+    DisconnectButton2->hide();
+    CancelButton->hide();
+    panel.setConnectedMenus(false);
+    InitTimer(QStringLiteral("stop"));
+    link().isConnected = false;
+    if (m_comm->PortOpen())
+        CloseComPort();
+    OnPic->hide();
+    panel.showDisconnected();
+    platform::pumpEvents();
+}
+
 void MainForm::DisconnectButton_Click()
 {
     ConnectionPanel& panel = connectionPanel();
@@ -192,24 +215,7 @@ void MainForm::DisconnectButton_Click()
             HangUpModem();
         if (m_comm->PortOpen())
             CloseSerialConnection();
-        if (tcp) {
-            CloseTCPSocket();
-            tcpConnectionForm().IDTextBox->clear();
-        }
-        AirBaudRateText->clear();
-        hide();
-        KVXButton->show();
-        DialButton->show();
-        DisconnectButton2->hide();
-        CancelButton->hide();
-        panel.setConnectedMenus(false);
-        InitTimer(QStringLiteral("stop"));
-        link().isConnected = false;
-        if (m_comm->PortOpen())
-            CloseComPort();
-        OnPic->hide();
-        panel.showDisconnected();
-        platform::pumpEvents();
+        endConnection();
     } catch (const platform::AppError& e) {
         showBox(e.description());
         if (m_comm->PortOpen())
