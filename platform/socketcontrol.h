@@ -93,6 +93,9 @@ public:
     QByteArray GetData();
     QString GetText() { return QString::fromLatin1(GetData()); }
     qint64 BytesReceived() const;
+    // The peer has ended its sending side (closed, or only half-closed), as
+    // a read or the event loop has seen; false again for a new connection.
+    bool peerEnded() const { return m_peerEnded; }
     // Waits without handling events until input (or the peer's close) waits
     // or ms pass: 1 input, 0 time-out, -1 nothing to wait on (not connected).
     int waitForInput(int ms);
