@@ -478,7 +478,7 @@ private:
     // The end of every read that failed on the wire: the single-view
     // button usable again.
     bool traceReadFailed();
-    // The "Unsuccessful View" end of both reads.
+    // The "Unsuccessful View" end of both reads (no box on a lost link).
     bool unsuccessfulView();
     // Both reads from step 7 on: axes, scaling, recording, history, drawing.
     bool showTraceRead(bool fullRead);

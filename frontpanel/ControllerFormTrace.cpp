@@ -8,6 +8,7 @@
 #include "frontpanel/TraceScaling.h"
 #include "frontpanel/WaterfallForm.h"
 #include "link/KVX3Variables.h"
+#include "link/KVXBas.h"
 #include "platform/graph/CWGraph3D.h"
 #include "platform/messagebox.h"
 #include "platform/runtime/VbRuntime.h"
@@ -86,7 +87,8 @@ bool ControllerForm::traceReadFailed()
 bool ControllerForm::unsuccessfulView()
 {
     PlaySingleButton->setEnabled(true);
-    if (!settings().CancelPressed)
+    // A link its far end closed under the read has said so already.
+    if (!settings().CancelPressed && !KVXBas::linkLost())
         platform::showMessageBox(kUnsuccessful, platform::MsgIcon::Information);
     platform::pumpEvents();
     return false;

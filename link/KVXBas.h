@@ -39,6 +39,10 @@ public:
     virtual void hideOnPic() = 0;
     // Puts the window's mouse pointer back to the default.
     virtual void setDefaultPointer() = 0;
+    // The far end closed the TCP link: this end is closed and the panel shows
+    // the disconnected state, without the question and without an exchange.
+    // Called once per lost link, from inside the exchange that found it.
+    virtual void tcpLinkClosedByPeer() {}
 };
 
 // The part of the front panel's public state that the protocol layer reads
@@ -104,6 +108,15 @@ platform::SocketControl* tcpSocket();
 
 // An exchange is waiting (pumping events) or showing a box.
 bool exchangeRunning();
+
+// On TCP: the far end has closed the link and nothing it sent is left to
+// read (the socket is looked at now). False on every other link.
+bool linkClosedByPeer();
+// A send or read has found the TCP link closed by its far end: that
+// exchange showed "Error: connection broken" once and the connection window
+// was told; every send and read returns at once (NoAnswer set) until the
+// socket is connected again. Always false on a serial link.
+bool linkLost();
 
 // Opens the connection window's serial port at Baud ("<Baud>,N,8,1").
 bool OpenInstrumentComPort(qint16 Port, qint32 Baud);

@@ -21,6 +21,11 @@ bool isConnectedToPort();
 // come from an event handler and are refused.
 bool refused();
 
+// Called where a send or read failed or found nothing: when the far end has
+// closed the TCP link, the first call shows "Error: connection broken",
+// marks the link lost and tells the connection window. True while lost.
+bool closedLinkReported();
+
 // Marks the layer busy for its lifetime (nestable).
 class BusyScope {
 public:

@@ -36,6 +36,7 @@ KVXBasPanelState g_ownState;
 KVXBasPanelState* g_state = &g_ownState;
 QPointer<platform::SocketControl> g_socket;
 int g_busy = 0;
+bool g_lost = false;
 QString g_debugText;
 bool g_debugDue = false;
 std::function<void(const QString&)> g_debugSink;
@@ -60,6 +61,7 @@ void setTCPSocket(platform::SocketControl* socket)
     static QMetaObject::Connection arrival;
     QObject::disconnect(arrival);
     g_socket = socket;
+    g_lost = false;
     if (socket)
         arrival = QObject::connect(socket, &platform::SocketControl::DataArrival, socket, &TCPSocket_DataArrival);
 }
@@ -67,6 +69,40 @@ void setTCPSocket(platform::SocketControl* socket)
 platform::SocketControl* tcpSocket() { return g_socket; }
 
 bool exchangeRunning() { return g_busy > 0; }
+
+namespace {
+
+void showConnectionBroken() { detail::showBox(QStringLiteral("Error: connection broken"), platform::MsgIcon::None); }
+
+// What the socket knows without reading.
+bool closedByPeerNow()
+{
+    if (!detail::isTcp() || !g_socket || g_socket->BytesReceived() > 0)
+        return false;
+    const int state = g_socket->State();
+    return state == platform::SocketControl::sckClosing || state == platform::SocketControl::sckError
+           || (state == platform::SocketControl::sckConnected && g_socket->peerEnded());
+}
+
+}  // namespace
+
+bool linkClosedByPeer()
+{
+    if (!detail::isTcp() || !g_socket)
+        return false;
+    // The peer's end may have come since events last ran; a peek reads it.
+    g_socket->PeekData();
+    return closedByPeerNow();
+}
+
+bool linkLost()
+{
+    // The lost connection may still read as connected with its peer ended;
+    // a new one has not ended.
+    if (g_lost && g_socket && g_socket->State() == platform::SocketControl::sckConnected && !g_socket->peerEnded())
+        g_lost = false;
+    return g_lost && detail::isTcp();
+}
 
 namespace detail {
 
@@ -85,6 +121,24 @@ bool serialPortOpen()
 bool isConnectedToPort() { return g_window && g_window->IsConnectedToPort(); }
 
 bool refused() { return g_busy > 0; }
+
+bool closedLinkReported()
+{
+    if (linkLost())
+        return true;
+    if (!closedByPeerNow())
+        return false;
+    g_lost = true;
+    NoAnswer = true;
+    showConnectionBroken();
+    if (g_window) {
+        // Its closing steps pump events; a key pressed meanwhile must not
+        // start an exchange of its own.
+        BusyScope busy;
+        g_window->tcpLinkClosedByPeer();
+    }
+    return true;
+}
 
 BusyScope::BusyScope() { ++g_busy; }
 BusyScope::~BusyScope() { --g_busy; }
@@ -225,6 +279,8 @@ LinkInput readLinkInput(bool Wait)
         } else if (Wait) {
             if (!g_socket)
                 throw platform::AppError(10057, QStringLiteral("KVXBas"), QStringLiteral("No socket"));
+            if (closedLinkReported())
+                return LinkInput();
             rec().ReceiveStopWatch.Reset();
             // Take first, sleep after: data that is there is taken at once,
             // in one read. A control that is no longer connected gives what
@@ -243,6 +299,8 @@ LinkInput readLinkInput(bool Wait)
         }
     } catch (const platform::AppError& e) {
         qCInfo(lcLink) << "receive failed:" << e.description();
+        if (closedLinkReported())
+            return LinkInput();
         if (isTcp() && panel().ErrorFlag)
             showBox(QStringLiteral("TCP/IP Socket error\r\nPlease make a new connection."),
                     platform::MsgIcon::Critical);
@@ -325,6 +383,12 @@ Line readLine(int timeoutSeconds, bool emptyFirst)
                 InputBuffer.remove(0, cr + 1);
                 NoAnswer = false;
                 return {line, true};
+            }
+            // Nothing more can come: no time-out to wait out, nothing more to
+            // report.
+            if (linkLost()) {
+                NoAnswer = true;
+                return {};
             }
             if (rec().StopWatch.Elapsed() > limitMs)
                 break;
@@ -409,6 +473,10 @@ void SendString(const QString& Text)
 {
     if (refused())
         return;
+    if (linkLost()) {
+        NoAnswer = true;
+        return;
+    }
     try {
         if (isTcp()) {
             if (!g_socket)
@@ -421,7 +489,8 @@ void SendString(const QString& Text)
         }
     } catch (const platform::AppError& e) {
         qCInfo(lcLink) << "send failed:" << e.description();
-        showBox(QStringLiteral("Error: connection broken"), platform::MsgIcon::None);
+        if (!closedLinkReported())
+            showConnectionBroken();
     }
 }
 

@@ -80,6 +80,9 @@ Received ReceiveBinary(int count)
         serialPort()->setInputMode(platform::SerialControl::comInputModeBinary);
     } else if (!tcpSocket()) {
         return out;
+    } else if (linkLost()) {
+        NoAnswer = true;
+        return out;
     }
     try {
         QByteArray stream;
@@ -127,6 +130,8 @@ Received ReceiveBinary(int count)
         out.result = BlockResult::Block;
         return out;
     } catch (const platform::AppError&) {
+        if (closedLinkReported())
+            return out;
         if (isTcp() && panel().ErrorFlag)
             showBox(QStringLiteral("TCP/IP Socket error\r\nPlease make a new connection."),
                     platform::MsgIcon::Critical);
@@ -179,7 +184,9 @@ bool ReadTraceBinary(QList<double>& Values, bool AutoPeak)
             }
             QList<double> decoded = Values;
             if (r.result != BlockResult::Block || !decode(r.block, halves, decoded)) {
-                failTrace();
+                // A lost link has said so already.
+                if (!linkLost())
+                    failTrace();
                 return Outcome{false, false};
             }
             Values = decoded;
@@ -208,6 +215,8 @@ BinaryText ReadBinaryString(qsizetype length, int& budget)
             return {};
         }
         InputBuffer += ReadLinkInput(true).toLatin1();
+        if (linkLost())
+            return {};
         pump();
         ShowDebugText(QStringLiteral("BIN-BUFFER-LEN: ") + vb::Str(qint64(InputBuffer.size())));
         if (rec().StopWatch.Elapsed() > 10000) {
@@ -283,6 +292,8 @@ bool ReadCTraceBinary(std::array<double, 602>& Values)
                     ShowInstrumentError(code2, QStringLiteral("CTRACEBIN"));
                 } else {
                     const BinaryText got = ReadBinaryString(2 * kHalf, budget);
+                    if (linkLost())
+                        return false;
                     if (got.budgetSpent)
                         return error();
                     ShowDebugText(QStringLiteral("MY INBUFFER LEN IS: ") + QString::number(got.text.size()));

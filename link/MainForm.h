@@ -47,6 +47,7 @@ public:
     void DisconnectButton_Click() override;
     void hideOnPic() override;
     void setDefaultPointer() override { unsetCursor(); }
+    void tcpLinkClosedByPeer() override;
 
     // Serial-port names found at load, in registry order.
     QStringList CommPorts;

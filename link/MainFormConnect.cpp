@@ -159,6 +159,8 @@ void MainForm::endConnection()
     platform::pumpEvents();
 }
 
+void MainForm::tcpLinkClosedByPeer() { endConnection(); }
+
 void MainForm::DisconnectButton_Click()
 {
     ConnectionPanel& panel = connectionPanel();
@@ -203,7 +205,10 @@ void MainForm::DisconnectButton_Click()
             return;
         }
         const bool dialUp = link().ConnectionState != KVXBasPanelState::DIRECTCON && !tcp;
-        if (m_comm->PortOpen() || tcp) {
+        // Nothing reaches a far end that has closed the link: telling it
+        // LOCAL would only report the broken connection and wait.
+        const bool closedByPeer = tcp && KVXBas::linkClosedByPeer();
+        if ((m_comm->PortOpen() || tcp) && !closedByPeer) {
             busy(true);
             platform::pumpEvents();
             KVXBas::SendCmdCommand(QStringLiteral("LOCAL"));

@@ -1,7 +1,7 @@
 // The TCP client dialog, the identification and the disconnect against the
 // fake instrument on loopback TCP: the exchanges in their order, the
 // settings record and front panel afterwards, the identification's failure
-// ends and the dialog's own failures.
+// ends, the dialog's own failures, and a link whose far end closed it.
 #include "frontpanel/ButtonImage.h"
 #include "frontpanel/ControllerForm.h"
 #include "frontpanel/WaterfallForm.h"
@@ -13,11 +13,13 @@
 #include "platform/settingsstore.h"
 #include "platform/socketcontrol.h"
 #include "platform/timerlib.h"
+#include "platform/waits.h"
 #include "tests/support/fakeinstrument.h"
 #include "tests/support/fulllistener.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/panelprobe.h"
 #include "tests/support/peerthread.h"
+#include "tests/support/tcpdialogconnect.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QToolButton>
@@ -90,6 +93,74 @@ FakeInstrument::Rule getAnswer(const char* keyword, const QByteArray& reply)
     r.line = keyword;
     r.reply = {{0, reply}};
     return r;
+}
+
+// The front panel on screen, for keys pressed with the mouse and keyboard,
+// connected through the TCP dialog to the fake instrument; boxes recorded.
+struct ConnectedPanel {
+    CleanPanel clean;
+    testsupport::MessageBoxRecorder boxes;
+    FakeInstrument inst;
+    testsupport::TcpPeer peer{inst};
+
+    bool connect()
+    {
+        ControllerForm& panel = controllerForm();
+        panel.show();
+        if (!QTest::qWaitForWindowExposed(&panel))
+            return false;
+        testsupport::connectThroughTcpDialog(peer.port());
+        return panel.isConnected && boxes.texts().isEmpty();
+    }
+    // The far end closes the link, and the socket has seen it: the relay
+    // closed a while before the next key.
+    bool dropClient()
+    {
+        peer.dropClient();
+        return platform::waitUntil(
+            [] { return controllerForm().TCPSocket->State() == platform::SocketControl::sckClosing; }, 3000);
+    }
+};
+
+// A centre frequency typed into the FREQ menu's first box: a set, then the
+// trace refresh it asks for.
+void typeCenter()
+{
+    QLineEdit* box = controllerForm().SoftTextBox[0];
+    QTest::keyClicks(box, QStringLiteral("1.2G"));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// What the panel shows once the link is down.
+void checkDisconnectedLook()
+{
+    const ControllerForm& panel = controllerForm();
+    QVERIFY(!panel.isConnected);
+    QVERIFY(!panel.Disconnect->isEnabled());
+    QVERIFY(panel.TCPConnection->isEnabled());
+    QVERIFY(panel.Direct->isEnabled());
+    QVERIFY(!panel.UpNow->Enabled());
+    QVERIFY(panel.ConnectedPic->isHidden());
+    QCOMPARE(panel.TCPSocket->State(), platform::SocketControl::sckClosed);
+    QCOMPARE(tcpConnectionForm().IDTextBox->text(), QString());
+}
+
+// A fresh peer after a lost link: the identification and a typed set reach
+// its wire, without a box.
+void checkNextConnectionWorks(testsupport::MessageBoxRecorder& boxes)
+{
+    boxes.clear();
+    FakeInstrument inst;
+    testsupport::TcpPeer peer(inst);
+    testsupport::connectThroughTcpDialog(peer.port());
+    QVERIFY(controllerForm().isConnected);
+    QVERIFY(inst.lines().contains("IDN?"));
+    QCOMPARE(controllerForm().State, ControllerForm::Freq);
+    inst.clearTranscript();
+    typeCenter();
+    QVERIFY(testsupport::wireText(inst).startsWith(QStringLiteral("set|FREQ,1200000000|")));
+    QCOMPARE(boxes.texts(), QStringList());
+    controllerForm().TCPSocket->Close();
 }
 
 }  // namespace
@@ -470,6 +541,88 @@ private Q_SLOTS:
                  keyword == "FREQ" ? 92.6e6 : 10e6);
         boxes.answer(platform::MsgAnswer::OK);
         ConnectionMenu::Command1_Click();
+    }
+
+    // The far end closes the link (a relay that lost its instrument, or a
+    // stopped Echobench), before the key or inside its exchanges: the key
+    // shows the broken connection once and ends at once, as do the
+    // exchanges its routine runs after it, and the panel shows the link down.
+    void keyOnALinkThePeerClosed_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("closeAfter");  // empty: closed before the key
+        QTest::newRow("set, closed before") << "set" << QByteArray();
+        QTest::newRow("set, closed after its mode word") << "set" << QByteArray("set");
+        QTest::newRow("query, closed before") << "query" << QByteArray();
+        QTest::newRow("query, closed after its mode word") << "query" << QByteArray("GET");
+        QTest::newRow("single trace, closed before") << "trace" << QByteArray();
+        QTest::newRow("single trace, closed inside the block") << "trace" << QByteArray("TRACEBIN");
+    }
+    void keyOnALinkThePeerClosed()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, closeAfter);
+        ConnectedPanel c;
+        QVERIFY(c.connect());
+        testsupport::MessageBoxRecorder& boxes = c.boxes;
+        ControllerForm& panel = controllerForm();
+        if (closeAfter.isEmpty()) {
+            QVERIFY(c.dropClient());
+            QVERIFY(panel.isConnected);  // the panel does not look by itself
+        } else {
+            if (closeAfter == "TRACEBIN")
+                c.inst.addRule(getAnswer("TRACEBIN", "0\r" + QByteArray(600, '\x11')));
+            c.peer.setCloseAfterLine(closeAfter);
+        }
+        QElapsedTimer sinceBox;
+        boxes.setOnBox([&](const platform::MessageBoxRequest&) { sinceBox.start(); });
+        boxes.answer(platform::MsgAnswer::OK);
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        if (key == QLatin1String("set"))
+            typeCenter();
+        else if (key == QLatin1String("query"))
+            QTest::mouseClick(panel.SweepButton, Qt::LeftButton);
+        else
+            QTest::mouseClick(panel.PlaySingleButton, Qt::LeftButton);
+
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Error: connection broken")});
+        QCOMPARE(boxes.boxes().first().icon, platform::MsgIcon::None);
+        QVERIFY2(sinceBox.elapsed() < 1000, qPrintable(QString::number(sinceBox.elapsed())));
+        QVERIFY2(sinceKey.elapsed() < 3000, qPrintable(QString::number(sinceKey.elapsed())));
+        if (!closeAfter.isEmpty())
+            QCOMPARE(c.inst.lines().last(), closeAfter);
+        checkDisconnectedLook();
+        if (QTest::currentTestFailed())
+            return;
+        checkNextConnectionWorks(boxes);
+    }
+
+    // Disconnect on a link whose far end has closed it, no key pressed in
+    // between: the question, then the link ends at once without an exchange.
+    void disconnectAfterThePeerClosed()
+    {
+        ConnectedPanel c;
+        QVERIFY(c.connect());
+        QVERIFY(c.dropClient());
+        testsupport::MessageBoxRecorder& boxes = c.boxes;
+        ControllerForm& panel = controllerForm();
+        QStringList debugLines;
+        KVXBas::setDebugTextSink([&](const QString& line) { debugLines.append(line); });
+        QElapsedTimer sinceAnswer;
+        boxes.setOnBox([&](const platform::MessageBoxRequest&) { sinceAnswer.start(); });
+        boxes.answer(platform::MsgAnswer::OK);
+        panel.Disconnect->trigger();
+        const qint64 ms = sinceAnswer.elapsed();
+        KVXBas::setDebugTextSink({});
+
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Are you sure you want to close the connection?")});
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(!debugLines.join(QLatin1Char('|')).contains(QLatin1String("LOCAL")), qPrintable(debugLines.join('|')));
+        checkDisconnectedLook();
+        if (QTest::currentTestFailed())
+            return;
+        checkNextConnectionWorks(boxes);
     }
 
     // Exit while connected: the disconnect question, then the unload
