@@ -550,29 +550,43 @@ private Q_SLOTS:
     void keyOnALinkThePeerClosed_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QByteArray>("closeAfter");  // empty: closed before the key
-        QTest::newRow("set, closed before") << "set" << QByteArray();
-        QTest::newRow("set, closed after its mode word") << "set" << QByteArray("set");
-        QTest::newRow("query, closed before") << "query" << QByteArray();
-        QTest::newRow("query, closed after its mode word") << "query" << QByteArray("GET");
-        QTest::newRow("single trace, closed before") << "trace" << QByteArray();
-        QTest::newRow("single trace, closed inside the block") << "trace" << QByteArray("TRACEBIN");
+        // "before" the key, "after <line>" answering it, "in TRACEBIN" inside
+        // the block, or "while running" the continuous view.
+        QTest::addColumn<QString>("close");
+        QTest::newRow("set, closed before") << "set"
+                                            << "before";
+        QTest::newRow("set, closed after its mode word") << "set"
+                                                         << "after set";
+        QTest::newRow("query, closed before") << "query"
+                                              << "before";
+        QTest::newRow("query, closed after its mode word") << "query"
+                                                           << "after GET";
+        QTest::newRow("single trace, closed before") << "trace"
+                                                     << "before";
+        QTest::newRow("single trace, closed inside the block") << "trace"
+                                                               << "in TRACEBIN";
+        QTest::newRow("continuous view, closed while it runs") << "view"
+                                                               << "while running";
     }
     void keyOnALinkThePeerClosed()
     {
         QFETCH(QString, key);
-        QFETCH(QByteArray, closeAfter);
+        QFETCH(QString, close);
         ConnectedPanel c;
         QVERIFY(c.connect());
         testsupport::MessageBoxRecorder& boxes = c.boxes;
         ControllerForm& panel = controllerForm();
-        if (closeAfter.isEmpty()) {
+        QByteArray lastLine;
+        if (close == QLatin1String("before")) {
             QVERIFY(c.dropClient());
             QVERIFY(panel.isConnected);  // the panel does not look by itself
+        } else if (close == QLatin1String("while running")) {
+            QTimer::singleShot(500, [&] { c.peer.dropClient(); });
         } else {
-            if (closeAfter == "TRACEBIN")
+            lastLine = close.section(QLatin1Char(' '), 1).toLatin1();
+            if (lastLine == "TRACEBIN")
                 c.inst.addRule(getAnswer("TRACEBIN", "0\r" + QByteArray(600, '\x11')));
-            c.peer.setCloseAfterLine(closeAfter);
+            c.peer.setCloseAfterLine(lastLine);
         }
         QElapsedTimer sinceBox;
         boxes.setOnBox([&](const platform::MessageBoxRequest&) { sinceBox.start(); });
@@ -583,15 +597,19 @@ private Q_SLOTS:
             typeCenter();
         else if (key == QLatin1String("query"))
             QTest::mouseClick(panel.SweepButton, Qt::LeftButton);
-        else
+        else if (key == QLatin1String("trace"))
             QTest::mouseClick(panel.PlaySingleButton, Qt::LeftButton);
+        else
+            QTest::mouseClick(panel.PlayContinuousButton, Qt::LeftButton);
 
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Error: connection broken")});
         QCOMPARE(boxes.boxes().first().icon, platform::MsgIcon::None);
         QVERIFY2(sinceBox.elapsed() < 1000, qPrintable(QString::number(sinceBox.elapsed())));
         QVERIFY2(sinceKey.elapsed() < 3000, qPrintable(QString::number(sinceKey.elapsed())));
-        if (!closeAfter.isEmpty())
-            QCOMPARE(c.inst.lines().last(), closeAfter);
+        if (!lastLine.isEmpty())
+            QCOMPARE(c.inst.lines().last(), lastLine);
+        QVERIFY(!panel.ContinuosLoopActive);
+        QVERIFY(panel.StopButton->isHidden());
         checkDisconnectedLook();
         if (QTest::currentTestFailed())
             return;
