@@ -195,6 +195,16 @@ void ServerForm::hideClient()
     lblClient->hide();
     txtClientIP->hide();
     txtClientIP->clear();
+    fitToContents();
+}
+
+void ServerForm::fitToContents()
+{
+    // A frame tells the window its new size only when events run; asked
+    // before that, the window would keep the room of the rows just hidden.
+    for (QGroupBox* frame : findChildren<QGroupBox*>())
+        frame->updateGeometry();
+    adjustSize();
 }
 
 void ServerForm::showStopped()
@@ -223,8 +233,10 @@ void ServerForm::cmdCancel_Click()
     }
     m_serverConnected = false;
     relayServerPanel().setCaption(m_mainCaption);
-    showStopped();
+    // Before the client's row goes, so that the window gives back the room
+    // of both.
     picConnected->hide();
+    showStopped();
     // A start still running enables it again when it ends.
     if (!m_starting)
         cmdConnect->setEnabled(true);

@@ -109,8 +109,12 @@ private:
     bool CheckProbeAnswer(const QString& answer);
     void SendToInstrument(const QString& text);
     void setCaptions(const QString& caption);
-    // No client shown, its box emptied.
+    // No client shown, its box emptied, and the window no taller than what
+    // it shows.
     void hideClient();
+    // The window at the size of what it shows: it grows by itself for rows
+    // that appear but keeps the room of rows that go.
+    void fitToContents();
     // The window as before a start: its own caption, no client shown.
     void showStopped();
     // The instrument's port closed under a running relay (the device went

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,21 @@ QVector<qint32> everyByteTrace()
                                           | (((b + 3) & 0xFF) << 24)));
     }
     return levels;
+}
+
+// The window's size and where its frames and buttons sit, as text that a
+// failed comparison shows.
+QStringList windowLayout(const ServerForm& f)
+{
+    auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList out{QStringLiteral("window %1x%2").arg(f.width()).arg(f.height())};
+    for (const QGroupBox* frame : f.findChildren<QGroupBox*>())
+        out << frame->title() + QLatin1Char(' ') + text(frame->geometry());
+    for (const QPushButton* button : {f.cmdConnect, f.cmdCancel})
+        out << button->objectName() + QLatin1Char(' ') + text(button->geometry());
+    return out;
 }
 
 QList<QPair<QByteArray, qint32>> linesWithRates(const FakeInstrument& inst)
@@ -439,6 +455,32 @@ private Q_SLOTS:
         QCOMPARE(f.cancelPicture(), QStringLiteral("cancel"));
         QVERIFY(f.cmdConnect->isEnabled());
         QVERIFY(serverFormExists());
+    }
+
+    // The window grows for the running relay's rows; Disconnect gives it
+    // back its stopped size with its frames where they were, every time.
+    void disconnectGivesBackTheStoppedWindow()
+    {
+        Bench b;
+        testsupport::MessageBoxRecorder rec;
+        ServerForm& f = b.form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QStringList stopped = windowLayout(f);
+        const int stoppedHeight = f.height();
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            QTest::mouseClick(f.cmdConnect, Qt::LeftButton);
+            QVERIFY(f.serverConnected());
+            RelayClient client;
+            QVERIFY(client.connectTo(b.port));
+            QTRY_VERIFY(!f.txtClientIP->isHidden());
+            QTRY_VERIFY(f.height() > stoppedHeight);
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            QVERIFY(client.closedWithin(1000));
+            QCOMPARE(windowLayout(f), stopped);
+        }
+        f.hide();
+        QVERIFY(rec.texts().isEmpty());
     }
 
     void lostInstrumentPortStopsTheRelay()
