@@ -117,6 +117,9 @@ bool linkClosedByPeer();
 // was told; every send and read returns at once (NoAnswer set) until the
 // socket is connected again. Always false on a serial link.
 bool linkLost();
+// A new TCP connection is being made: a link lost before is forgotten, even
+// if the new one's peer closes before the first exchange.
+void forgetLostLink();
 
 // Opens the connection window's serial port at Baud ("<Baud>,N,8,1").
 bool OpenInstrumentComPort(qint16 Port, qint32 Baud);

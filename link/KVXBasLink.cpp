@@ -104,6 +104,8 @@ bool linkLost()
     return g_lost && detail::isTcp();
 }
 
+void forgetLostLink() { g_lost = false; }
+
 namespace detail {
 
 KVXBasPanelState& panel() { return *g_state; }

@@ -115,6 +115,7 @@ bool TCPConnectionForm::connectSocket(const QString& host, int port)
     if (socket->State() != platform::SocketControl::sckClosed)
         socket->Close();
     socket->setProtocol(platform::SocketControl::sckTCPProtocol);
+    KVXBas::forgetLostLink();
     socket->Connect(host, port);
     const platform::StopWatch connecting;
     while (socket->State() != platform::SocketControl::sckConnected) {
