@@ -115,10 +115,10 @@ bool linkClosedByPeer();
 // A send or read has found the TCP link closed by its far end: that
 // exchange showed "Error: connection broken" once and the connection window
 // was told; every send and read returns at once (NoAnswer set) until the
-// socket is connected again. Always false on a serial link.
+// next TCP connection is made or another socket is registered. Always
+// false on a serial link.
 bool linkLost();
-// A new TCP connection is being made: a link lost before is forgotten, even
-// if the new one's peer closes before the first exchange.
+// A new TCP connection is being made: a link lost before is forgotten.
 void forgetLostLink();
 
 // Opens the connection window's serial port at Baud ("<Baud>,N,8,1").

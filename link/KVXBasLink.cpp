@@ -95,14 +95,7 @@ bool linkClosedByPeer()
     return closedByPeerNow();
 }
 
-bool linkLost()
-{
-    // The lost connection may still read as connected with its peer ended;
-    // a new one has not ended.
-    if (g_lost && g_socket && g_socket->State() == platform::SocketControl::sckConnected && !g_socket->peerEnded())
-        g_lost = false;
-    return g_lost && detail::isTcp();
-}
+bool linkLost() { return g_lost && detail::isTcp(); }
 
 void forgetLostLink() { g_lost = false; }
 
