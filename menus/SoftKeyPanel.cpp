@@ -74,8 +74,10 @@ void ControllerForm::SetStates(qint16 oldState, qint16 newState)
 
 void ControllerForm::InitForm(qint16 tempState)
 {
+    // Emptied as a fill would: the box counts as unedited, so the user's
+    // first key notes its text afresh (see MenuRoutines::noteShownText).
     for (QLineEdit* box : SoftTextBox)
-        box->clear();
+        box->setText(QString());
     SetStates(State, tempState);
     SetSoftButtonsColor(0);
     ShowAllSoftKeys();

@@ -320,6 +320,28 @@ private slots:
         QVERIFY(rig.rec.boxes().isEmpty());
     }
 
+    // A box that a menu's layout emptied gives back its empty text, not what
+    // it showed in an earlier menu.
+    void refusedTextInABoxTheLayoutEmptied()
+    {
+        Rig rig(QStringLiteral("C"), S::Freq);
+        ControllerForm& f = controllerForm();
+        QLineEdit* box = f.SoftTextBox[4];
+        QCOMPARE(box->text(), QStringLiteral("0 Hz"));
+        rig.drive->type(4, QStringLiteral("abc"));
+        QCOMPARE(box->text(), QStringLiteral("0 Hz"));
+        rig.drive->open(S::SWEEP);
+        rig.drive->pick(3, 1);
+        QCOMPARE(box->text(), QString());
+        rig.inst.clearTranscript();
+
+        rig.drive->type(4, QStringLiteral("abc"));
+
+        QCOMPARE(testsupport::wireText(rig.inst), QString());
+        QCOMPARE(box->text(), QString());
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
     // The text restored is the one the box showed when the edit began, also
     // after an earlier Enter in the same box.
     void restoredTextIsTheLastEntered()
