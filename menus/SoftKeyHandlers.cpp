@@ -123,7 +123,16 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
         ChoiceBoxActivated = false;
         return;
     }
-    if (!(keyAscii == 13 && (!SoftTextBox[std::size_t(index)]->text().isEmpty() || ChoiceBoxActivated))) {
+    QLineEdit* box = SoftTextBox[std::size_t(index)];
+    // Enter on a box left empty or blank sends nothing: the box shows again
+    // what it showed before the edit, and the next key starts afresh.
+    if (keyAscii == 13 && !ChoiceBoxActivated && box->text().trimmed().isEmpty()) {
+        MenuRoutines::restoreShownText(index);
+        box->setModified(false);
+        FirstKeyClears = 1;
+        return;
+    }
+    if (!(keyAscii == 13 && (!box->text().isEmpty() || ChoiceBoxActivated))) {
         ChoiceBoxActivated = false;
         return;
     }

@@ -153,10 +153,14 @@ private slots:
         QTest::keyClick(box, Qt::Key_5);
         QCOMPARE(box->text(), QStringLiteral("125"));
         QVERIFY(g_calls.isEmpty());
-        // Enter right after a fill empties the box and sends nothing.
+        // Enter right after a fill empties the box, sends nothing and shows
+        // the fill's text again; so does a second Enter.
+        box->setText(QStringLiteral("1 GHz"));
         f.FirstKeyClears = 1;
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->text(), QStringLiteral("1 GHz"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("1 GHz"));
         QVERIFY(g_calls.isEmpty());
         // A pick reaches the set routine with the box empty.
         f.State = S::AMPT;

@@ -320,6 +320,71 @@ private slots:
         QVERIFY(rig.rec.boxes().isEmpty());
     }
 
+    // Enter on a box the user emptied, or left with blanks only, sends
+    // nothing and says nothing: the box shows its text from before the edit
+    // again, and the next text typed replaces it.
+    void enterOnAnEmptiedBox_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("nextWire");
+        auto row = [](const char* name, qint16 menu, int column, const char* how, const char* next,
+                      const char* nextWire) {
+            QTest::newRow(name) << int(menu) << column << QString::fromLatin1(how) << QString::fromLatin1(next)
+                                << QString::fromLatin1(nextWire);
+        };
+        row("centre, select all and erase", S::Freq, 0, "erase", "10 MHz", "set|FREQ,10000000|GET|SPAN");
+        row("ref offset, click and Enter", S::AMPT, 3, "click", "2 dB", "set|REFLVLOFFS,2");
+        row("sweep time, blanks", S::SWEEP, 0, "blanks", "20 ms", "set|SWPTIME,.02");
+        row("cable length, backspaces", S::DISTFAULT, 1, "backspaces", "15 m", "set|CABLELEN,15");
+        row("span, click and Enter", S::SPAN, 0, "click", "1 MHz", "set|SPAN,1000000");
+    }
+
+    void enterOnAnEmptiedBox()
+    {
+        QFETCH(int, menu);
+        QFETCH(int, column);
+        QFETCH(QString, how);
+        QFETCH(QString, next);
+        QFETCH(QString, nextWire);
+        Rig rig(QStringLiteral("C"), qint16(menu));
+        ControllerForm& f = controllerForm();
+        QLineEdit* box = f.SoftTextBox[std::size_t(column)];
+        const QString shownBefore = box->text();
+        QVERIFY(!shownBefore.isEmpty());
+        rig.inst.clearTranscript();
+        f.DebugTextBox->clear();
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        if (how == QLatin1String("erase")) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (how == QLatin1String("blanks")) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QStringLiteral("   "));
+        } else if (how == QLatin1String("backspaces")) {
+            QTest::keyClick(box, Qt::Key_End);
+            for (qsizetype i = 0; i < shownBefore.size(); ++i)
+                QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        if (how != QLatin1String("click"))
+            QCOMPARE(box->text().trimmed(), QString());
+        QTest::keyClick(box, Qt::Key_Return);
+
+        QCOMPARE(testsupport::wireText(rig.inst), QString());
+        QCOMPARE(box->text(), shownBefore);
+        QVERIFY(!f.DebugTextBox->toPlainText().startsWith(QStringLiteral("Not understood")));
+        QVERIFY(rig.rec.boxes().isEmpty());
+        QVERIFY(!f.panelInSetMode());
+
+        rig.drive->type(column, next);
+        QCOMPARE(testsupport::wireText(rig.inst), nextWire);
+        QCOMPARE(box->text(), next);
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
     // A box that a menu's layout emptied gives back its empty text, not what
     // it showed in an earlier menu.
     void refusedTextInABoxTheLayoutEmptied()
