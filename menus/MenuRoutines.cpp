@@ -70,15 +70,28 @@ void noteShownText(int n)
         g_shownText[std::size_t(n)] = box(n)->text();
 }
 
-void showNotUnderstood(const QString& text)
+namespace {
+// One short line on the debug line: a pasted text may be long or hold line
+// ends.
+void showValueNote(const QString& what, const QString& text)
 {
-    // One short line: a pasted text may be long or hold line ends.
     constexpr qsizetype kShownLength = 32;
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (shown.size() > kShownLength)
         shown = shown.left(kShownLength) + QChar(0x2026);
-    KVXBas::ShowDebugText(QStringLiteral("Not understood as a value: \"") + shown + QLatin1Char('"'));
+    KVXBas::ShowDebugText(what + QStringLiteral(": \"") + shown + QLatin1Char('"'));
+}
+}  // namespace
+
+void showNotUnderstood(const QString& text) { showValueNote(QStringLiteral("Not understood as a value"), text); }
+
+void refuseOutOfRange(int n)
+{
+    if (!validColumn(n))
+        return;
+    showValueNote(QStringLiteral("Out of range"), box(n)->text());
+    restoreShownText(n);
 }
 
 void restoreShownText(int n)

@@ -60,13 +60,15 @@ void showNotUnderstood(const QString& text);
 // Box n back on the noted text, for an entry that sent nothing.
 void restoreShownText(int n);
 
-// The value confirmed in box n (PanelText::numberTyped), or the value the
-// box shows when it still holds the panel's own text. Nothing for any other
-// text: the panel's debug line then says the text was not understood and
-// the box shows its noted text again, so a typo sends nothing and leaves no
-// trace. `unit`: the box's own unit where it is one numberTyped does not
-// know, or "m" for a box that counts in metres.
-std::optional<double> typedValue(int n, const QString& unit = QString());
+// The value confirmed in box n, whose values are written in `unit` (empty:
+// a bare number; see PanelText::numberTyped), or the value the box shows
+// when it still holds the panel's own text. Nothing for any other text: the
+// panel's debug line then says the text was not understood and the box
+// shows its noted text again, so a typo sends nothing and leaves no trace.
+std::optional<double> typedValue(int n, const QString& unit);
+// For a value box n whose number the instrument's command cannot carry: the
+// debug line says so, and the box shows its noted text again.
+void refuseOutOfRange(int n);
 // The position of the entry list n shows (-1: none).
 int listPosition(int n);
 // List n back on the entry of a field that a refused pick left as it was.

@@ -39,13 +39,13 @@ struct Block {
     const char* keyword;
     Blank blank;
     Store store;  // nullptr: the setting is not kept
-    // The unit the box is filled with, where it begins with a prefix letter.
-    const char* unit = nullptr;
+    // The unit the panel writes the box's value in; empty: a bare number.
+    const char* unit = "";
 };
 
 const Block kBlocks[] = {
     {S::TRACKINGGEN, 4, Source::Whole, "TGLVL", Blank::Dropped, nullptr},
-    {S::POWER, 1, Source::Number, "FREQ", Blank::Kept, nullptr},
+    {S::POWER, 1, Source::Number, "FREQ", Blank::Kept, nullptr, "Hz"},
     {S::POWER, 3, Source::Position, "MEASTIME", Blank::Kept, nullptr},
     {S::CHNPOWER, 1, Source::Position, "CHPWRSTD", Blank::Dropped,
      [](InstrumentSettings& s, double v, const QString&) { s.ChannelPowerStandard = qint16(v); }},
@@ -54,11 +54,11 @@ const Block kBlocks[] = {
     {S::OCCBW, 1, Source::Position, "OBWSTD", Blank::Kept,
      [](InstrumentSettings& s, double v, const QString&) { s.OBWStandard = qint16(v); }},
     {S::OCCBW, 2, Source::Whole, "OBWCHBW", Blank::Dropped,
-     [](InstrumentSettings& s, double v, const QString&) { s.OBWChannelBandwidth = v; }},
+     [](InstrumentSettings& s, double v, const QString&) { s.OBWChannelBandwidth = v; }, "Hz"},
     {S::TDMA, 1, Source::Position, "TDMASTD", Blank::Kept,
      [](InstrumentSettings& s, double v, const QString&) { s.TDMAStandard = qint16(v); }},
     {S::TDMA, 2, Source::Whole, "MEASTIME", Blank::Dropped,
-     [](InstrumentSettings& s, double v, const QString&) { s.TDMAMeasTime = v; }},
+     [](InstrumentSettings& s, double v, const QString&) { s.TDMAMeasTime = v; }, "s"},
     {S::DISTFAULT, 0, Source::Name, "CABLEMOD", Blank::Dropped, nullptr},
     {S::DISTFAULT, 1, Source::Number, "CABLELEN", Blank::Dropped,
      [](InstrumentSettings& s, double v, const QString&) { s.CableLength = v; }, "m"},
@@ -91,7 +91,7 @@ std::optional<double> valueOf(ControllerForm& f, const Block& b)
         return typed;
     const std::optional<qint32> whole = vb::ToInt32(*typed);
     if (!whole)
-        MenuRoutines::restoreShownText(b.column);
+        MenuRoutines::refuseOutOfRange(b.column);
     return whole ? std::optional<double>(*whole) : std::nullopt;
 }
 

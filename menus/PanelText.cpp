@@ -195,20 +195,12 @@ std::optional<std::pair<double, qsizetype>> leadingNumber(QStringView s)
     return std::pair{v, i};
 }
 
-// The units a typed value may carry besides the box's own: the level units
-// (with "u" for the micro sign, as it is typed), s, Hz, V/m, m and %.
-bool isUnit(const QString& text, const QString& boxUnit)
+// Whether a typed unit is the box's own: in any letter case, or only in
+// the unit's own; "u" stands for the micro sign, as it is typed.
+bool isBoxUnit(const QString& typed, const QString& boxUnit, Qt::CaseSensitivity cs)
 {
-    static const QStringList units = [] {
-        QStringList all = levelUnits();
-        for (const QString& level : levelUnits())
-            if (level.contains(kMicro))
-                all << QString(level).replace(kMicro, QLatin1Char('u'));
-        all << QStringLiteral("s") << QStringLiteral("Hz") << QStringLiteral("V/m") << QStringLiteral("m")
-            << QStringLiteral("%");
-        return all;
-    }();
-    return (!boxUnit.isEmpty() && text == boxUnit) || units.contains(text);
+    const auto plain = [](QString u) { return u.replace(kMicro, QLatin1Char('u')); };
+    return !boxUnit.isEmpty() && plain(typed).compare(plain(boxUnit), cs) == 0;
 }
 
 }  // namespace
@@ -238,10 +230,13 @@ std::optional<double> numberTyped(const QString& boxText, const QString& unit)
     const QString rest = vb::Trim(text.mid(number->second));
     if (rest.isEmpty())
         return scaled(number->first, Scale{});
-    // A lone "m" is milli, unless the box counts in metres.
     const bool metres = unit == QLatin1String("m");
-    const bool loneMilli = !metres && rest == QLatin1String("m");
-    if (!loneMilli && isUnit(rest, unit))
+    // Whoever writes "M" for metres must never send a million times the
+    // length: a capital M is no length, alone or as a prefix.
+    if (metres && rest.startsWith(QLatin1Char('M')))
+        return std::nullopt;
+    // In a box that counts in metres a lone "m" is the unit, elsewhere milli.
+    if (isBoxUnit(rest, unit, Qt::CaseInsensitive))
         return scaled(number->first, Scale{});
     std::optional<Scale> scale = prefixScale(rest.at(0));
     if (!scale && metres && rest.at(0) == u'c')
@@ -249,7 +244,14 @@ std::optional<double> numberTyped(const QString& boxText, const QString& unit)
     if (!scale)
         return std::nullopt;
     const QString after = rest.mid(1);
-    if (!after.isEmpty() && !isUnit(after, unit))
+    if (after.isEmpty())
+        return scaled(number->first, *scale);
+    if (!isBoxUnit(after, unit, Qt::CaseInsensitive))
+        return std::nullopt;
+    // Milli or mega before a unit in another case than its own ('10 mhz',
+    // '5 MS'): either could be meant.
+    const bool milliOrMega = rest.at(0) == u'm' || rest.at(0) == u'M';
+    if (milliOrMega && !isBoxUnit(after, unit, Qt::CaseSensitive))
         return std::nullopt;
     return scaled(number->first, *scale);
 }

@@ -35,17 +35,22 @@ QString levelUnitText(double levelUnit);
 // no prefix ('12 m' 12, '500 mm' 0.5).
 std::optional<double> numberShown(const QString& boxText, const QString& unit = QString());
 
-// A value the user typed into a box: a number, then optionally blanks, then
-// optionally a prefix letter, then optionally a unit; with or without the
-// blanks ('-10dBm', '10 s', '1.5G', '10MHz', '50 %'). The number is written
-// in the user's locale: its decimal mark, and its grouping mark only between
-// groups of three digits ('1.500,5' in de_DE, '1,000.5' in C; '2.5' in de_DE
-// is no number). The prefixes are numberShown's. A unit is `unit` (the
-// box's own) or one of s, Hz, the dB level units, V, V/m, W, m and %. A
-// prefix letter counts only when a unit or nothing follows it, so '1 min' is
-// no number; in a box whose unit is metres a lone 'm' is the unit, centi
-// ('125 cm') is taken too, and '500 mm' and '1.5 km' keep their prefixes.
-// Nothing for any other text, or when the value is no finite number.
+// A value the user typed into a box whose values are written in `unit`
+// (empty: a box that shows a bare number): a number, then optionally
+// blanks, then optionally a prefix letter, then optionally the box's unit;
+// with or without the blanks ('-10dBm', '10 s', '1.5G', '10MHz', '50 %').
+// The number is written in the user's locale: its decimal mark, and its
+// grouping mark only between groups of three digits ('1.500,5' in de_DE,
+// '1,000.5' in C; '2.5' in de_DE is no number). The prefixes are
+// numberShown's. The unit is read in any letter case ('khz', 'DBM') and with
+// "u" for the micro sign; any other unit makes the text no number, as no
+// value is converted between units. A prefix letter counts only when the
+// unit or nothing follows it, so '1 min' is no number, and an 'm' or 'M'
+// before the unit in another case than its own ('10 mhz', '5 MS') is no
+// number either. In a box whose unit is "m" (metres) a lone 'm' is the unit,
+// centi ('125 cm') is taken too, '500 mm' and '1.5 km' keep their prefixes,
+// and a capital 'M' ('12.5 M', '1 Mm') is no length. Nothing for any other
+// text, or when the value is no finite number.
 std::optional<double> numberTyped(const QString& boxText, const QString& unit = QString());
 
 }  // namespace PanelText

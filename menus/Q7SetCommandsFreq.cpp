@@ -15,11 +15,14 @@ using S = ControllerFormState;
 
 namespace {
 
+// The unit the menu's boxes write every frequency in.
+const QString kHertz = QStringLiteral("Hz");
+
 // A typed span: the span in force becomes the last span once the instrument
 // took the new one.
 void typedSpan(int column)
 {
-    const std::optional<double> v = typedValue(column);
+    const std::optional<double> v = typedValue(column, kHertz);
     if (!v)
         return;
     controllerForm().SetSoftButtonsColor(column);
@@ -42,7 +45,7 @@ void typedSpan(int column)
 // span the instrument took.
 void typedEdge(bool start)
 {
-    const std::optional<double> v = typedValue(start ? 2 : 3);
+    const std::optional<double> v = typedValue(start ? 2 : 3, kHertz);
     if (!v)
         return;
     hourglass();
@@ -70,7 +73,7 @@ void typedEdge(bool start)
 void typedCenter()
 {
     ControllerForm& f = controllerForm();
-    const std::optional<double> v = typedValue(0);
+    const std::optional<double> v = typedValue(0, kHertz);
     if (!v)
         return;
     f.SetSoftButtonsColor(0);
@@ -95,7 +98,7 @@ void typedCenter()
 
 void typedOffset()
 {
-    const std::optional<double> v = typedValue(4);
+    const std::optional<double> v = typedValue(4, kHertz);
     if (!v)
         return;
     controllerForm().SetSoftButtonsColor(4);

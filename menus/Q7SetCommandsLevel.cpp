@@ -4,6 +4,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "menus/MenuRoutines.h"
+#include "menus/PanelText.h"
 #include "menus/Q7SetCommands.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -14,9 +15,9 @@ using S = ControllerFormState;
 
 namespace {
 
-void typedLevel(int column, const QString& keyword, double& field)
+void typedLevel(int column, const QString& unit, const QString& keyword, double& field)
 {
-    const std::optional<double> v = typedValue(column);
+    const std::optional<double> v = typedValue(column, unit);
     if (!v)
         return;
     controllerForm().SetSoftButtonsColor(column);
@@ -61,7 +62,7 @@ namespace Q7SetCommands {
 void SetAmplitudeValue(int Index)
 {
     if (setBlockFor(S::AMPT, Index, 0))
-        typedLevel(0, QStringLiteral("REFLVL"), rec().ReferenceLevel);
+        typedLevel(0, PanelText::levelUnitText(rec().LevelUnit), QStringLiteral("REFLVL"), rec().ReferenceLevel);
     if (setBlockFor(S::AMPT, Index, 1)) {
         controllerForm().SetSoftButtonsColor(1);
         pickedEntry(1, QStringLiteral("RANGE"), rec().RangeIndex);
@@ -71,7 +72,7 @@ void SetAmplitudeValue(int Index)
         pickedEntry(2, QStringLiteral("UNIT"), rec().LevelUnit);
     }
     if (setBlockFor(S::AMPT, Index, 3))
-        typedLevel(3, QStringLiteral("REFLVLOFFS"), rec().ReferenceLevelOffset);
+        typedLevel(3, QStringLiteral("dB"), QStringLiteral("REFLVLOFFS"), rec().ReferenceLevelOffset);
     if (setBlockFor(S::AMPT, Index, 4)) {
         controllerForm().SetSoftButtonsColor(4);
         pickedEntry(4, QStringLiteral("RFINPUT"), rec().RFInput);

@@ -22,7 +22,7 @@ void setTriggerFlag(qint32 shown)
 
 void typedSweepTime()
 {
-    const std::optional<double> t = typedValue(0);
+    const std::optional<double> t = typedValue(0, QStringLiteral("s"));
     if (!t)
         return;
     controllerForm().SetSoftButtonsColor(0);
@@ -101,13 +101,13 @@ void pickedTrigger()
 void typedLevelOrDelay()
 {
     ControllerForm& f = controllerForm();
-    const std::optional<double> v = typedValue(4);
+    const bool delay = f.softKeyCaption(4) == triggerDelayCaption();
+    const std::optional<double> v = typedValue(4, delay ? QStringLiteral("s") : QStringLiteral("%"));
     if (!v)
         return;
-    const bool delay = f.softKeyCaption(4) == triggerDelayCaption();
     const std::optional<qint16> line = vb::ToInt16(*v);
     if (!delay && !line) {
-        restoreShownText(4);
+        refuseOutOfRange(4);
         return;
     }
     f.SetSoftButtonsColor(4);

@@ -19,15 +19,13 @@ namespace Q7SetCommands {
 namespace {
 using S = ControllerFormState;
 
-// A typed marker position: a length in metres in distance-to-fault mode
-// ('1.5 km', as the readout writes 1000 m and more), else a number with a
-// metric prefix. Empty when the text is no number; the box then shows its
-// text from before the edit again.
+// A typed marker position, in the unit the readout writes it in: metres in
+// distance-to-fault mode ('1.5 km', as the readout writes 1000 m and more),
+// else hertz, or seconds in zero span. Empty when the text is no number; the
+// box then shows its text from before the edit again.
 std::optional<double> typedPosition(ControllerForm& f, int box)
 {
-    if (f.InstrumentMode != S::DISTTOFAULTMEASURE)
-        return MenuRoutines::typedValue(box);
-    return MenuRoutines::typedValue(box, QStringLiteral("m"));
+    return MenuRoutines::typedValue(box, f.GetDimension());
 }
 
 void markerPosition(ControllerForm& f)

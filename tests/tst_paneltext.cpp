@@ -105,8 +105,10 @@ private slots:
     }
 
     // Typed forms: a number in the user's locale, blanks or none, a prefix
-    // letter, a unit; a prefix only before a unit or the end; grouping marks
-    // only between groups of three digits; nothing for anything else.
+    // letter, the box's own unit in any letter case; a prefix only before
+    // the unit or the end; milli and mega only before the unit in its own
+    // case; grouping marks only between groups of three digits; nothing for
+    // anything else, a unit of another box included.
     void typedForms_data()
     {
         QTest::addColumn<QString>("locale");
@@ -115,66 +117,114 @@ private slots:
         QTest::addColumn<double>("value");  // NaN: nothing
         const double none = qQNaN();
         auto row = [](const char* name, const char* locale, const char* text, const char* unit, double value) {
-            QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << QString::fromLatin1(unit)
+            QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromUtf8(text) << QString::fromUtf8(unit)
                                 << value;
         };
-        row("level with unit", "C", "-20 dBm", "", -20);
-        row("offset in dB", "C", "3 dB", "", 3);
-        row("megahertz", "C", "10 MHz", "", 1e7);
-        row("de_DE comma", "de_DE", "1,5 GHz", "", 1.5e9);
-        row("two blanks", "C", "1.5  GHz", "", 1.5e9);
+        row("level with unit", "C", "-20 dBm", "dBm", -20);
+        row("offset in dB", "C", "3 dB", "dB", 3);
+        row("megahertz", "C", "10 MHz", "Hz", 1e7);
+        row("de_DE comma", "de_DE", "1,5 GHz", "Hz", 1.5e9);
+        row("two blanks", "C", "1.5  GHz", "Hz", 1.5e9);
         row("outer blanks", "C", " 7 ", "", 7);
-        row("prefix attached", "C", "1.5G", "", 1.5e9);
-        row("prefix and unit attached", "C", "10MHz", "", 1e7);
-        row("milli attached", "C", "12.5m", "", 0.0125);
-        row("micro as u", "C", "500 us", "", 500e-6);
-        row("micro sign", "C", "3 \u00B5s", "", 3e-6);
+        row("prefix attached", "C", "1.5G", "Hz", 1.5e9);
+        row("prefix attached, no unit", "C", "1.5G", "", 1.5e9);
+        row("prefix and unit attached", "C", "10MHz", "Hz", 1e7);
+        row("milli attached", "C", "12.5m", "s", 0.0125);
+        row("micro as u", "C", "500 us", "s", 500e-6);
+        row("micro sign", "C", "3 \u00B5s", "s", 3e-6);
         row("kilo as K", "C", "2 K", "", 2000);
-        row("plus sign", "C", "+3 dB", "", 3);
-        row("point first", "C", ".5 s", "", 0.5);
-        row("comma first de_DE", "de_DE", ",5 s", "", 0.5);
+        row("plus sign", "C", "+3 dB", "dB", 3);
+        row("point first", "C", ".5 s", "s", 0.5);
+        row("comma first de_DE", "de_DE", ",5 s", "s", 0.5);
         row("exponent", "C", "1e3", "", 1000);
         row("exponent and prefix", "C", "1E-3k", "", 1);
         row("exponent without digits", "C", "1E", "", none);
-        // A unit written against the number.
-        row("dBm attached", "C", "-10dBm", "", -10);
-        row("dB attached", "C", "-2.5dB", "", -2.5);
-        row("seconds attached", "C", "10s", "", 10);
-        row("percent attached", "C", "50%", "", 50);
-        row("percent with blank", "C", "50 %", "", 50);
-        row("hertz attached", "C", "100Hz", "", 100);
-        row("dBuV typed with u", "C", "-10 dBuV/m", "", -10);
-        row("dBµV", "C", "40dB\u00B5V", "", 40);
-        row("volts", "C", "2 mV", "", 0.002);
-        row("watts", "C", "5W", "", 5);
+        // The unit written against the number.
+        row("dBm attached", "C", "-10dBm", "dBm", -10);
+        row("dB attached", "C", "-2.5dB", "dB", -2.5);
+        row("seconds attached", "C", "10s", "s", 10);
+        row("percent attached", "C", "50%", "%", 50);
+        row("percent with blank", "C", "50 %", "%", 50);
+        row("hertz attached", "C", "100Hz", "Hz", 100);
+        row("dBuV typed with u", "C", "-10 dBuV/m", "dB\u00B5V/m", -10);
+        row("dBµV", "C", "40dB\u00B5V", "dB\u00B5V", 40);
+        row("volts", "C", "2 mV", "V", 0.002);
+        row("megavolts", "C", "2 MV", "V", 2e6);
+        row("watts", "C", "5W", "W", 5);
+        row("milliwatts", "C", "5 mW", "W", 0.005);
         row("box's own unit", "C", "3 Ohm", "Ohm", 3);
         row("box's own unit with prefix", "C", "3 kOhm", "Ohm", 3000);
-        // A prefix counts only before a unit or the end.
-        row("milli alone", "C", "5m", "", 0.005);
-        row("milli seconds", "C", "5 ms", "", 0.005);
-        row("minutes", "C", "1 min", "", none);
-        row("minutes attached", "C", "1min", "", none);
-        row("prefix before an unknown unit", "C", "7 pF", "", none);
+        // A unit of another box: no value is converted.
+        row("hertz in a level box", "C", "2 GHz", "dBm", none);
+        row("hertz in a time box", "C", "2 GHz", "s", none);
+        row("hertz in a length box", "C", "2 GHz", "m", none);
+        row("dBmV in a dBm box", "C", "-5 dBmV", "dBm", none);
+        row("dBm in a dB box", "C", "-5 dBm", "dB", none);
+        row("dB in a dBm box", "C", "-5 dB", "dBm", none);
+        row("dBmV in a hertz box", "C", "-5 dBmV", "Hz", none);
+        row("percent in a hertz box", "C", "40 %", "Hz", none);
+        row("seconds in a hertz box", "C", "10 s", "Hz", none);
+        row("dB in a hertz box", "C", "-0.5dB", "Hz", none);
+        row("volts in a dBm box", "C", "1 V", "dBm", none);
+        row("unit in a bare box", "C", "10 Hz", "", none);
+        row("prefix and unit in a bare box", "C", "10 kHz", "", none);
+        // The unit in any letter case; milli and mega only before it in its
+        // own case.
+        row("khz", "C", "3 khz", "Hz", 3000);
+        row("KHZ", "C", "3 KHZ", "Hz", 3000);
+        row("GHZ", "C", "1 GHZ", "Hz", 1e9);
+        row("gHz", "C", "1 gHz", "Hz", 1e9);
+        row("hz alone", "C", "100 hz", "Hz", 100);
+        row("DBM", "C", "-10 DBM", "dBm", -10);
+        row("dbm", "C", "-10dbm", "dBm", -10);
+        row("DB", "C", "3 DB", "dB", 3);
+        row("S", "C", "10 S", "s", 10);
+        row("DBUV", "C", "40 DBUV", "dB\u00B5V", 40);
+        row("kS", "C", "2 kS", "s", 2000);
+        row("mhz", "C", "10 mhz", "Hz", none);
+        row("MHZ", "C", "10 MHZ", "Hz", none);
+        row("Mhz", "C", "1 Mhz", "Hz", none);
+        row("MS", "C", "5 MS", "s", none);
+        row("mS", "C", "5 mS", "s", none);
+        row("mDBM", "C", "-5 mDBM", "dBm", none);
+        row("mv", "C", "2 mv", "V", none);
+        row("MHz kept", "C", "10 MHz", "Hz", 1e7);
+        row("mHz kept", "C", "10 mHz", "Hz", 0.01);
+        row("ms kept", "C", "5 ms", "s", 0.005);
+        row("Ms kept", "C", "5 Ms", "s", 5e6);
+        // A prefix counts only before the unit or the end.
+        row("milli alone", "C", "5m", "s", 0.005);
+        row("milli alone, bare box", "C", "5m", "", 0.005);
+        row("milli seconds", "C", "5 ms", "s", 0.005);
+        row("minutes", "C", "1 min", "s", none);
+        row("minutes attached", "C", "1min", "s", none);
+        row("prefix before an unknown unit", "C", "7 pF", "Hz", none);
         row("upper-case P", "C", "7 P", "", none);
-        row("unknown unit", "C", "10 sec", "", none);
-        row("lower-case hz", "C", "10 mhz", "", none);
-        row("two prefixes", "C", "1 kMHz", "", none);
+        row("unknown unit", "C", "10 sec", "s", none);
+        row("two prefixes", "C", "1 kMHz", "Hz", none);
         // A box that counts in metres.
         row("metres alone", "C", "12.5 m", "m", 12.5);
         row("metres attached", "C", "12.5m", "m", 12.5);
         row("twenty metres attached", "C", "20m", "m", 20);
         row("millimetres", "C", "500 mm", "m", 0.5);
         row("kilometres", "C", "1.5 km", "m", 1500);
+        row("KM", "C", "1.5 KM", "m", 1500);
         row("centimetres", "C", "125 cm", "m", 1.25);
+        row("capital M", "C", "12.5 M", "m", none);
+        row("capital M attached", "C", "12.5M", "m", none);
+        row("megametres", "C", "1 Mm", "m", none);
+        row("MM", "C", "1 MM", "m", none);
+        row("milli before M", "C", "500 mM", "m", none);
         row("milli without the unit named", "C", "12.5 m", "", 0.0125);
         row("centi elsewhere", "C", "125 cm", "", none);
+        row("centi in a time box", "C", "125 cs", "s", none);
         // Grouping marks.
         row("grouped de_DE", "de_DE", "1.500,5", "", 1500.5);
         row("grouped C", "C", "1,000.5", "", 1000.5);
-        row("grouped twice C", "C", "1,000,000 Hz", "", 1e6);
-        row("grouped with prefix de_DE", "de_DE", "1.000 kHz", "", 1e6);
-        row("point as grouping de_DE", "de_DE", "2.5 MHz", "", none);
-        row("comma as grouping C", "C", "1,5 MHz", "", none);
+        row("grouped twice C", "C", "1,000,000 Hz", "Hz", 1e6);
+        row("grouped with prefix de_DE", "de_DE", "1.000 kHz", "Hz", 1e6);
+        row("point as grouping de_DE", "de_DE", "2.5 MHz", "Hz", none);
+        row("comma as grouping C", "C", "1,5 MHz", "Hz", none);
         row("group of four", "C", "1,0000", "", none);
         row("group of two", "C", "1,00", "", none);
         row("four digits before a group", "C", "1000,000", "", none);
@@ -183,12 +233,13 @@ private slots:
         row("grouping first", "C", ",500", "", none);
         // No number.
         row("no number", "C", "abc", "", none);
-        row("unit alone", "C", "dBm", "", none);
+        row("unit alone", "C", "dBm", "dBm", none);
         row("sign alone", "C", "-", "", none);
         row("empty", "C", "", "", none);
-        row("overflowing prefix", "C", "1E308 GHz", "", none);
+        row("blanks", "C", "   ", "Hz", none);
+        row("overflowing prefix", "C", "1E308 GHz", "Hz", none);
         row("overflowing number", "C", "1E999", "", none);
-        row("text after the unit", "C", "10 MHz x", "", none);
+        row("text after the unit", "C", "10 MHz x", "Hz", none);
     }
 
     void typedForms()

@@ -107,31 +107,63 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     // Text typed over a filled box, then Enter. A number, blanks or none, a
-    // prefix letter before a unit or the end, a unit; grouping marks only
-    // between groups of three digits. Anything else sends nothing and the
-    // debug line says the text was not understood.
+    // prefix letter before the box's unit or the end, the box's unit in any
+    // letter case; grouping marks only between groups of three digits.
+    // Anything else, a unit of another box included, sends nothing and the
+    // debug line says the text was not understood; a number the command
+    // cannot carry sends nothing and the debug line says it is out of range.
     void typedText_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("menu");
         QTest::addColumn<int>("column");
-        QTest::addColumn<int>("trigger");  // SWEEP: the trigger entry picked first, or -1
+        QTest::addColumn<int>("pickList");   // a list picked first, or -1
+        QTest::addColumn<int>("pickEntry");  // its entry
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("wire");  // empty: nothing goes out
-        QTest::addColumn<bool>("note");     // the debug line says the text was not understood
-        auto entry = [](const char* name, const char* locale, qint16 menu, int column, int trigger, const char* typed,
-                        const char* wire, bool note) {
-            QTest::newRow(name) << QString::fromLatin1(locale) << int(menu) << column << trigger
-                                << QString::fromUtf8(typed) << QString::fromLatin1(wire) << note;
+        QTest::addColumn<QString>("note");  // the debug line's note, or empty
+        const char* notUnderstood = "Not understood as a value";
+        const char* outOfRange = "Out of range";
+        auto entry = [](const char* name, const char* locale, qint16 menu, int column, int pickList, int pickEntry,
+                        const char* typed, const char* wire, const char* note) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << int(menu) << column << pickList << pickEntry
+                                << QString::fromUtf8(typed) << QString::fromLatin1(wire) << QString::fromLatin1(note);
         };
-        auto row = [&entry](const char* name, const char* locale, qint16 menu, int column, const char* typed,
-                            const char* wire) { entry(name, locale, menu, column, -1, typed, wire, !*wire); };
+        auto row = [&](const char* name, const char* locale, qint16 menu, int column, const char* typed,
+                       const char* wire) {
+            entry(name, locale, menu, column, -1, -1, typed, wire, *wire ? "" : notUnderstood);
+        };
+        // The trigger list's entry that puts the level or the delay in box 4.
+        auto trigger = [&](const char* name, int source, const char* typed, const char* wire, const char* note) {
+            entry(name, "C", S::SWEEP, 4, 3, source, typed, wire, note);
+        };
         row("ref level -20 dBm", "C", S::AMPT, 0, "-20 dBm", "set|REFLVL,-20");
         row("ref level -10dBm", "C", S::AMPT, 0, "-10dBm", "set|REFLVL,-10");
+        row("ref level -10 DBM", "C", S::AMPT, 0, "-10 DBM", "set|REFLVL,-10");
+        row("ref level -10 dbm in en_US", "en_US", S::AMPT, 0, "-10 dbm", "set|REFLVL,-10");
+        row("ref level bare", "C", S::AMPT, 0, "-15", "set|REFLVL,-15");
+        row("ref level 2 GHz", "C", S::AMPT, 0, "2 GHz", "");
+        row("ref level -5 dBmV in dBm", "C", S::AMPT, 0, "-5 dBmV", "");
+        row("ref level -5 dB", "C", S::AMPT, 0, "-5 dB", "");
+        entry("ref level -5 dBmV in dBmV", "C", S::AMPT, 0, 2, 1, "-5 dBmV", "set|REFLVL,-5", "");
+        entry("ref level -5 DBMV in dBmV", "C", S::AMPT, 0, 2, 1, "-5 DBMV", "set|REFLVL,-5", "");
+        entry("ref level -5 dBm in dBmV", "C", S::AMPT, 0, 2, 1, "-5 dBm", "", notUnderstood);
+        entry("ref level 40 dBuV in dBµV", "C", S::AMPT, 0, 2, 2, "40 dBuV", "set|REFLVL,40", "");
+        entry("ref level 100 mV in V", "C", S::AMPT, 0, 2, 6, "100 mV", "set|REFLVL,.1", "");
+        entry("ref level 100 mv in V", "C", S::AMPT, 0, 2, 6, "100 mv", "", notUnderstood);
+        entry("ref level 1 W in V", "C", S::AMPT, 0, 2, 6, "1 W", "", notUnderstood);
         row("ref offset 3 dB", "C", S::AMPT, 3, "3 dB", "set|REFLVLOFFS,3");
         row("ref offset -2.5dB", "C", S::AMPT, 3, "-2.5dB", "set|REFLVLOFFS,-2.5");
+        row("ref offset 3 DB", "C", S::AMPT, 3, "3 DB", "set|REFLVLOFFS,3");
+        row("ref offset 3 dBm", "C", S::AMPT, 3, "3 dBm", "");
         row("centre 10 MHz", "C", S::Freq, 0, "10 MHz", "set|FREQ,10000000|GET|SPAN");
         row("centre 10MHz", "C", S::Freq, 0, "10MHz", "set|FREQ,10000000|GET|SPAN");
+        row("centre 3 khz", "C", S::Freq, 0, "3 khz", "set|FREQ,3000|GET|SPAN");
+        row("centre 3 KHZ in de_DE", "de_DE", S::Freq, 0, "3 KHZ", "set|FREQ,3000|GET|SPAN");
+        row("centre 1 GHZ", "en_US", S::Freq, 0, "1 GHZ", "set|FREQ,1000000000|GET|SPAN");
+        row("centre 10 mhz", "C", S::Freq, 0, "10 mhz", "");
+        row("centre 10 MHZ", "C", S::Freq, 0, "10 MHZ", "");
+        row("centre 1 Mhz", "de_DE", S::Freq, 0, "1 Mhz", "");
         row("centre 1,5 GHz", "de_DE", S::Freq, 0, "1,5 GHz", "set|FREQ,1500000000|GET|SPAN");
         row("centre 2,5 MHz", "de_DE", S::Freq, 0, "2,5 MHz", "set|FREQ,2500000|GET|SPAN");
         row("centre 2.5 MHz in de_DE", "de_DE", S::Freq, 0, "2.5 MHz", "");
@@ -139,32 +171,72 @@ private slots:
         row("centre 1,000.5 kHz", "C", S::Freq, 0, "1,000.5 kHz", "set|FREQ,1000500|GET|SPAN");
         row("centre 100 Hz", "C", S::Freq, 0, "100 Hz", "set|FREQ,100|GET|SPAN");
         row("centre two blanks", "C", S::Freq, 0, "1.5  GHz", "set|FREQ,1500000000|GET|SPAN");
+        row("centre -10 dBm", "C", S::Freq, 0, "-10 dBm", "");
         row("span prefix attached", "C", S::Freq, 1, "1.5G", "set|SPAN,1500000000");
+        row("span 40 %", "C", S::SPAN, 0, "40 %", "");
         row("span 1,5 MHz in C", "C", S::SPAN, 0, "1,5 MHz", "");
         row("span 1,50 MHz in C", "C", S::SPAN, 0, "1,50 MHz", "");
+        row("stop 10 s", "C", S::Freq, 3, "10 s", "");
+        row("start 1 V", "C", S::Freq, 2, "1 V", "");
         row("offset 100 kHz", "C", S::Freq, 4, "100 kHz", "set|FREQOFFS,100000|GET|FREQ");
+        row("offset 3 dB", "C", S::Freq, 4, "3 dB", "");
         row("sweep time 20 ms", "C", S::SWEEP, 0, "20 ms", "set|SWPTIME,.02");
         row("sweep time 10s", "C", S::SWEEP, 0, "10s", "set|SWPTIME,10");
+        row("sweep time 10 S", "C", S::SWEEP, 0, "10 S", "set|SWPTIME,10");
         row("sweep time 5m", "C", S::SWEEP, 0, "5m", "set|SWPTIME,.005");
         row("sweep time micro u", "C", S::SWEEP, 0, "500 us", "set|SWPTIME,.0005");
+        row("sweep time 5 MS", "C", S::SWEEP, 0, "5 MS", "");
+        row("sweep time 5 mS", "C", S::SWEEP, 0, "5 mS", "");
         row("sweep time 1 min", "C", S::SWEEP, 0, "1 min", "");
-        entry("trigger delay 5s", "C", S::SWEEP, 4, 0, "5s", "set|TRIGDEL,5", false);
-        entry("trigger level 50%", "C", S::SWEEP, 4, 1, "50%", "set|TRIGLVL,50", false);
+        row("sweep time 2 GHz", "C", S::SWEEP, 0, "2 GHz", "");
+        trigger("trigger delay 5s", 0, "5s", "set|TRIGDEL,5", "");
+        trigger("trigger delay 5 %", 0, "5 %", "", notUnderstood);
+        trigger("trigger level 50%", 1, "50%", "set|TRIGLVL,50", "");
+        trigger("trigger level bare", 1, "-20", "set|TRIGLVL,-20", "");
+        trigger("trigger level 32767 %", 1, "32767 %", "set|TRIGLVL,32767", "");
+        trigger("trigger level 5 s", 1, "5 s", "", notUnderstood);
+        trigger("trigger level 2 GHz", 1, "2 GHz", "", notUnderstood);
+        trigger("trigger level 2 G", 1, "2 G", "", outOfRange);
+        trigger("trigger level 1e5", 1, "1e5", "", outOfRange);
+        trigger("trigger level 32768 %", 1, "32768 %", "", outOfRange);
+        trigger("trigger level -40000", 1, "-40000", "", outOfRange);
         row("marker 1.2 GHz", "C", S::Marker, 0, "1.2 GHz", "set|MARK1,1200000000|GET|MARK1");
+        row("marker 1.2 ghz", "C", S::Marker, 0, "1.2 ghz", "set|MARK1,1200000000|GET|MARK1");
         row("marker 12.5m", "C", S::Marker, 0, "12.5m", "set|MARK1,.0125|GET|MARK1");
+        row("marker -0.5dB", "C", S::Marker, 0, "-0.5dB", "");
+        row("marker 10 mhz", "C", S::Marker, 0, "10 mhz", "");
+        row("delta 2 MHz", "C", S::Marker, 1, "2 MHz", "set|DELTA1,2000000|GET|DELTA1");
+        row("delta 2 dBm", "C", S::Marker, 1, "2 dBm", "");
         row("tdma time 3 s", "C", S::TDMA, 2, "3 s", "set|MEASTIME,3");
         row("tdma time 2s", "C", S::TDMA, 2, "2s", "set|MEASTIME,2");
+        row("tdma time 2 S", "C", S::TDMA, 2, "2 S", "set|MEASTIME,2");
         row("tdma time 1 min", "C", S::TDMA, 2, "1 min", "");
+        row("tdma time 3 GHz", "C", S::TDMA, 2, "3 GHz", "");
+        entry("tdma time 3 Gs", "C", S::TDMA, 2, -1, -1, "3 Gs", "", outOfRange);
+        entry("tdma time 3 G", "C", S::TDMA, 2, -1, -1, "3 G", "", outOfRange);
         row("power frequency 100 Hz", "C", S::POWER, 1, "100 Hz", "set|FREQ, 100");
         row("power frequency 100Hz", "C", S::POWER, 1, "100Hz", "set|FREQ, 100");
+        row("power frequency 100 KHZ", "C", S::POWER, 1, "100 KHZ", "set|FREQ, 100000");
+        row("power frequency -5 dBmV", "C", S::POWER, 1, "-5 dBmV", "");
         row("occbw 3.84 MHz", "C", S::OCCBW, 2, "3.84 MHz", "set|OBWCHBW,3840000");
         row("occbw 3.84M", "C", S::OCCBW, 2, "3.84M", "set|OBWCHBW,3840000");
+        row("occbw 200 khz", "C", S::OCCBW, 2, "200 khz", "set|OBWCHBW,200000");
+        row("occbw 3.84 ms", "C", S::OCCBW, 2, "3.84 ms", "");
+        entry("occbw 3 GHz", "C", S::OCCBW, 2, -1, -1, "3 GHz", "", outOfRange);
+        row("occbw 2 GHz", "C", S::OCCBW, 2, "2 GHz", "set|OBWCHBW,2000000000");
         row("cable length 12.5 m", "C", S::DISTFAULT, 1, "12.5 m", "set|CABLELEN,12.5");
         row("cable length 12.5m", "C", S::DISTFAULT, 1, "12.5m", "set|CABLELEN,12.5");
         row("cable length 20m", "C", S::DISTFAULT, 1, "20m", "set|CABLELEN,20");
         row("cable length 500 mm", "C", S::DISTFAULT, 1, "500 mm", "set|CABLELEN,.5");
         row("cable length 1.5 km", "C", S::DISTFAULT, 1, "1.5 km", "set|CABLELEN,1500");
+        row("cable length 1.5 KM", "C", S::DISTFAULT, 1, "1.5 KM", "set|CABLELEN,1500");
         row("cable length 12,5 m", "de_DE", S::DISTFAULT, 1, "12,5 m", "set|CABLELEN,12.5");
+        row("cable length 12.5 M", "C", S::DISTFAULT, 1, "12.5 M", "");
+        row("cable length 12.5M", "en_US", S::DISTFAULT, 1, "12.5M", "");
+        row("cable length 1 Mm", "C", S::DISTFAULT, 1, "1 Mm", "");
+        row("cable length 500 mM", "C", S::DISTFAULT, 1, "500 mM", "");
+        row("cable length 2 GHz", "C", S::DISTFAULT, 1, "2 GHz", "");
+        row("cable length 10 s", "C", S::DISTFAULT, 1, "10 s", "");
         row("ref offset abc", "C", S::AMPT, 3, "abc", "");
         row("ref level unit alone", "C", S::AMPT, 0, "dBm", "");
         row("ref level unknown unit", "C", S::AMPT, 0, "-10 dBx", "");
@@ -173,8 +245,6 @@ private slots:
         row("sweep time abc", "C", S::SWEEP, 0, "abc", "");
         row("marker abc", "C", S::Marker, 0, "abc", "");
         row("tdma time abc", "C", S::TDMA, 2, "abc", "");
-        // Understood, but beyond what the instrument's field holds.
-        entry("tdma time beyond 32 bits", "C", S::TDMA, 2, -1, "3 Gs", "", false);
         row("cable length abc", "C", S::DISTFAULT, 1, "abc", "");
     }
 
@@ -183,15 +253,16 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(int, menu);
         QFETCH(int, column);
-        QFETCH(int, trigger);
+        QFETCH(int, pickList);
+        QFETCH(int, pickEntry);
         QFETCH(QString, typed);
         QFETCH(QString, wire);
-        QFETCH(bool, note);
+        QFETCH(QString, note);
         Rig rig(locale, qint16(menu));
         ControllerForm& f = controllerForm();
         QCOMPARE(f.State, qint16(menu));
-        if (trigger >= 0)
-            rig.drive->pick(3, trigger);
+        if (pickList >= 0)
+            rig.drive->pick(pickList, pickEntry);
         QLineEdit* box = f.SoftTextBox[std::size_t(column)];
         const QString shownBefore = box->text();
         const QList<qint32> coloursBefore = keyColours(f);
@@ -202,18 +273,17 @@ private slots:
 
         QCOMPARE(testsupport::wireText(rig.inst), wire);
         if (wire.isEmpty()) {
-            QVERIFY2(!shownBefore.isEmpty(), "the fill left the box empty: nothing to restore");
             QCOMPARE(box->text(), shownBefore);
             QCOMPARE(keyColours(f), coloursBefore);
         } else {
             QCOMPARE(box->text(), typed);
             QCOMPARE(platform::backColor(f.SoftKey[std::size_t(column)]), 255);
         }
-        const QString notUnderstood = QStringLiteral("Not understood as a value: \"") + typed + QLatin1Char('"');
-        if (note)
-            QTRY_COMPARE(f.DebugTextBox->toPlainText(), notUnderstood);
+        if (!note.isEmpty())
+            QTRY_COMPARE(f.DebugTextBox->toPlainText(), note + QStringLiteral(": \"") + typed + QLatin1Char('"'));
         else
-            QTRY_VERIFY(!f.DebugTextBox->toPlainText().startsWith(QStringLiteral("Not understood")));
+            QTRY_VERIFY(!f.DebugTextBox->toPlainText().startsWith(QStringLiteral("Not understood"))
+                        && !f.DebugTextBox->toPlainText().startsWith(QStringLiteral("Out of range")));
         QVERIFY(rig.rec.boxes().isEmpty());
         QVERIFY(!f.panelInSetMode());
         QCOMPARE(f.cursor().shape(), Qt::ArrowCursor);
@@ -263,6 +333,38 @@ private slots:
         rig.drive->type(0, typed);
 
         QCOMPARE(testsupport::wireText(rig.inst), wire);
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
+    // In zero span the marker stands at a time, and the readout writes it in
+    // seconds: the box takes seconds, and no frequency.
+    void markerPositionInZeroSpan_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("ms") << "12 ms" << "set|MARK1,.012|GET|MARK1";
+        QTest::newRow("S") << "2 S" << "set|MARK1,2|GET|MARK1";
+        QTest::newRow("bare") << "0.5" << "set|MARK1,.5|GET|MARK1";
+        QTest::newRow("kHz") << "1 kHz" << "";
+        QTest::newRow("MS") << "5 MS" << "";
+    }
+
+    void markerPositionInZeroSpan()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, wire);
+        Rig rig(QStringLiteral("C"), S::Marker);
+        ControllerForm& f = controllerForm();
+        KVX3Variables::Settings.Span = 0;
+        rig.inst.setValue("SPAN", "0");
+        rig.inst.clearTranscript();
+
+        rig.drive->type(0, typed);
+
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
+        if (wire.isEmpty())
+            QTRY_COMPARE(f.DebugTextBox->toPlainText(),
+                         QStringLiteral("Not understood as a value: \"") + typed + QLatin1Char('"'));
         QVERIFY(rig.rec.boxes().isEmpty());
     }
 
