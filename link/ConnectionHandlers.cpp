@@ -1,5 +1,6 @@
 #include "link/ConnectionHandlers.h"
 
+#include "link/ConnectionMenu.h"
 #include "link/KVXBas.h"
 #include "platform/waitcursor.h"
 #include "platform/waits.h"
@@ -8,6 +9,8 @@ namespace ConnectionHandlers {
 
 void Disconnect_Click()
 {
+    if (ConnectionMenu::disconnectIgnored())
+        return;
     if (KVXBasConnectionWindow* window = KVXBas::connectionWindow())
         window->DisconnectButton_Click();
 }

@@ -17,7 +17,8 @@ public:
 
 namespace ConnectionHandlers {
 
-// Runs the connection window's disconnect handler when the window exists.
+// Runs the connection window's disconnect handler when the window exists
+// and the link is not busy with another operation.
 void Disconnect_Click();
 // Sends "LOCAL" or "REMOTE" as the caption says, under the hourglass, and
 // flips the caption whatever the exchange's result.

@@ -1,6 +1,7 @@
 #include "link/ConnectionMenu.h"
 
 #include "link/ConnectionPanel.h"
+#include "link/KVXBas.h"
 #include "link/MainForm.h"
 #include "link/TCPConnectionForm.h"
 
@@ -25,6 +26,8 @@ void showDialUpButtons(MainForm& w)
 
 void dialUpEntry(qint16 kind, bool mobile)
 {
+    if (linkBusy())
+        return;
     MainForm& w = mainForm();
     if (mobile)
         w.TelNumberLabel->setText(QStringLiteral("Mobile Number:"));
@@ -33,6 +36,19 @@ void dialUpEntry(qint16 kind, bool mobile)
 }
 
 }  // namespace
+
+bool linkBusy()
+{
+    return KVXBas::exchangeRunning() || (mainFormExists() && mainForm().connectionChanging())
+           || (tcpConnectionFormExists() && tcpConnectionForm().attemptRunning());
+}
+
+bool disconnectIgnored()
+{
+    // A running continuous view is refused by the disconnect with its own
+    // message, which starts nothing.
+    return linkBusy() && !connectionPanel().continuousViewRunning();
+}
 
 void SetConnectionState(qint16 kind)
 {
@@ -61,6 +77,8 @@ void SetConnectionState(qint16 kind)
 
 void Direct_Click()
 {
+    if (linkBusy())
+        return;
     SetConnectionState(KVXBasPanelState::DIRECTCON);
     MainForm& w = mainForm();
     w.ModemConnectionFrame->hide();
@@ -79,12 +97,16 @@ void GSMToModem_Click() { dialUpEntry(KVXBasPanelState::GSMMODEMCON, true); }
 
 void TCPConnection_Click()
 {
+    if (linkBusy())
+        return;
     connectionPanel().linkState().ConnectionState = KVXBasPanelState::TCPCON;
     tcpConnectionForm().showModal();
 }
 
 void ImmConnect_Click()
 {
+    if (linkBusy())
+        return;
     ConnectionPanel& panel = connectionPanel();
     panel.setImmediateConnect(true);
     panel.hideImmediateConnect();
@@ -95,6 +117,10 @@ void ImmConnect_Click()
     panel.setImmediateConnect(false);
 }
 
-void Command1_Click() { mainForm().DisconnectButton_Click(); }
+void Command1_Click()
+{
+    if (!disconnectIgnored())
+        mainForm().DisconnectButton_Click();
+}
 
 }  // namespace ConnectionMenu

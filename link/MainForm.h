@@ -53,6 +53,9 @@ public:
     QStringList CommPorts;
     // The identification runs.
     bool IsConnecting = false;
+    // A connect, dial or disconnect of this window runs; its waits pump
+    // events, so clicks arrive in the middle of it.
+    bool connectionChanging() const { return m_connecting || m_disconnecting; }
 
     // --- Window and settings ---
     void Form_Load();
@@ -136,6 +139,8 @@ private:
     platform::SerialControl* m_comm = nullptr;
     bool m_connectedToPort = false;
     bool m_loaded = false;
+    bool m_connecting = false;
+    bool m_disconnecting = false;
     // Start of the modem answer waits.
     platform::StopWatch m_modemStart;
 };

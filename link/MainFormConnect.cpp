@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int kHangUpWaitMs = 5000;
@@ -72,6 +73,7 @@ bool MainForm::OpenSelectedComPort()
 
 void MainForm::KVXButton_Click()
 {
+    const QScopedValueRollback<bool> connecting(m_connecting, true);
     // A dial cancelled earlier must not silence this attempt's messages.
     KVX3Variables::Settings.CancelPressed = false;
     OpenSelectedComPort();
@@ -163,6 +165,11 @@ void MainForm::tcpLinkClosedByPeer() { endConnection(); }
 
 void MainForm::DisconnectButton_Click()
 {
+    // Its exchange pumps events while it waits: a second disconnect started
+    // from there would close the port or socket under the first one.
+    if (m_disconnecting)
+        return;
+    const QScopedValueRollback<bool> disconnecting(m_disconnecting, true);
     ConnectionPanel& panel = connectionPanel();
     KVXBasFrontPanel* front = KVXBas::frontPanel();
     auto busy = [front](bool on) {

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int kOkWaitMs = 7000;
@@ -79,6 +80,7 @@ bool MainForm::CheckAnswer(const QString& answer)
 
 void MainForm::DialButton_Click()
 {
+    const QScopedValueRollback<bool> connecting(m_connecting, true);
     KVX3Variables::Settings.CancelPressed = false;
     ConnectionPanel& panel = connectionPanel();
     auto finish = [this] {
