@@ -21,6 +21,7 @@
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/nullmodemrelay.h"
 #include "tests/support/panelprobe.h"
+#include "tests/support/panelreset.h"
 #include "tests/support/peerthread.h"
 #include "tests/support/ptyforward.h"
 #include "tests/support/ptypair.h"
@@ -41,16 +42,6 @@
 using echobench::EchobenchMain;
 
 namespace {
-
-void resetPanelcast()
-{
-    KVX3Variables::Settings = InstrumentSettings{};
-    controllerForm().resetState();
-    KVXBas::InputBuffer.clear();
-    KVXBas::NoAnswer = false;
-    KVXBas::setConnectionWindow(&mainForm());
-    KVXBas::setTCPSocket(controllerForm().TCPSocket);
-}
 
 // The first trace after the connection is on screen, as Echobench sent it.
 void checkFirstTrace(const testsupport::TraceDatFixture& trace)
@@ -100,7 +91,7 @@ private Q_SLOTS:
         const testsupport::TraceDatFixture trace = testsupport::makeTraceDatFixture();
         env.writeProgramFile(QStringLiteral("TRACE.DAT"), trace.block);
         testsupport::MessageBoxRecorder boxes;
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
         EchobenchMain bench;
         bench.ConnectionMode = EchobenchMain::TCPIP;
         bench.TCPForm().LocalPortTextBox->setText(QStringLiteral("0"));
@@ -123,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(platform::waitUntil([&] { return testsupport::shownPort(bench) != 0; }, 3000));
         QCOMPARE(controllerForm().TCPSocket->State(), platform::SocketControl::sckClosed);
         QCOMPARE(boxes.texts().size(), 1);
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
     }
 
     void directThroughTheImmediateConnectButton()
@@ -135,7 +126,7 @@ private Q_SLOTS:
         testsupport::PortMapFixture benchCom(7);
         testsupport::NullModemRelay cable(panelcastCom.pty(), benchCom.pty());
         testsupport::MessageBoxRecorder boxes;
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
         EchobenchMain bench;
         connectBench(bench);
         if (QTest::currentTestFailed())
@@ -178,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(windowShown);
         QCOMPARE(boxes.texts().size(), 1);
         bench.ConnectionDisconnect_Click();
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
     }
 
     // A phone on the PC dials the instrument's modem; behind that modem
@@ -191,7 +182,7 @@ private Q_SLOTS:
         testsupport::PortMapFixture panelcastCom(3);
         testsupport::PortMapFixture benchCom(7);
         testsupport::MessageBoxRecorder boxes;
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
         EchobenchMain bench;
         connectBench(bench);
         if (QTest::currentTestFailed())
@@ -238,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QLatin1String("ATH0")));
         QCOMPARE(modem.commandLines().mid(2), (QList<QByteArray>{"+++", "ATH0"}));
         bench.ConnectionDisconnect_Click();
-        resetPanelcast();
+        testsupport::resetPanelcastLink();
     }
 };
 

@@ -18,6 +18,7 @@
 #include "tests/support/fulllistener.h"
 #include "tests/support/messageboxrecorder.h"
 #include "tests/support/panelprobe.h"
+#include "tests/support/panelreset.h"
 #include "tests/support/peerthread.h"
 #include "tests/support/tcpdialogconnect.h"
 #include "tests/support/testclock.h"
@@ -50,12 +51,7 @@ struct CleanPanel {
     }
     static void reset()
     {
-        KVX3Variables::Settings = InstrumentSettings{};
-        controllerForm().resetState();
-        KVXBas::InputBuffer.clear();
-        KVXBas::NoAnswer = false;
-        KVXBas::setConnectionWindow(&mainForm());
-        KVXBas::setTCPSocket(controllerForm().TCPSocket);
+        testsupport::resetPanelcastLink();
         controllerForm().TCPSocket->Close();
         tcpConnectionForm().IDTextBox->clear();
     }
