@@ -1,0 +1,43 @@
+#include "tests/support/windowconnect.h"
+
+#include "link/MainForm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace testsupport {
+
+void openAndFill(QWidget* window, const std::function<void()>& open, const std::function<void()>& fill)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, window, &fill] {
+        if (!window->isVisible())
+            return;
+        poll.stop();
+        fill();
+    });
+    poll.start();
+    open();
+}
+
+void connectThroughConnectionWindow(const QString& port, const std::function<void()>& openWindow, const QString& number)
+{
+    MainForm& w = mainForm();
+    openAndFill(&w, openWindow, [&w, &port, &number] {
+        w.COMList->setCurrentText(port);
+        w.BaudList->setCurrentText(QStringLiteral("19200"));
+        QPushButton* button = w.KVXButton;
+        if (w.ModemConnectionFrame->isVisible()) {
+            w.TelNumberBox->setText(number);
+            button = w.DialButton;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+}  // namespace testsupport
