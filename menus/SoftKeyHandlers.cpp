@@ -128,11 +128,10 @@ void ControllerForm::SoftTextBox_KeyPress(int index, int keyAscii)
     // what it showed before the edit, and the next key starts afresh.
     if (keyAscii == 13 && !ChoiceBoxActivated && box->text().trimmed().isEmpty()) {
         MenuRoutines::restoreShownText(index);
-        box->setModified(false);
         FirstKeyClears = 1;
         return;
     }
-    if (!(keyAscii == 13 && (!box->text().isEmpty() || ChoiceBoxActivated))) {
+    if (keyAscii != 13) {
         ChoiceBoxActivated = false;
         return;
     }
