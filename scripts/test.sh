@@ -7,7 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 sanitize_build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# No server reset when the last client leaves: a test that connects while
+# the server resets after another one ended fails to find the display.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 bash "$root/scripts/setup.sh"
 BUILD_DIR=$build bash "$root/scripts/build.sh"
 (cd "$build" && "${xvfb[@]}" ctest --output-on-failure -j"$(nproc)" "$@")
