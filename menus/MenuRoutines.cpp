@@ -107,8 +107,10 @@ std::optional<double> typedValue(int n, const QString& unit)
     const QString text = box(n)->text();
     std::optional<double> v = PanelText::numberTyped(text, unit);
     // The panel's own texts ("1.5 GHz; -20.5 dBm" of the marker key) are
-    // read back as it wrote them.
-    if (!v && text == g_shownText[std::size_t(n)])
+    // read back as it wrote them, while they are written in the box's unit:
+    // a text left from before the unit changed (the trigger delay's "2 s"
+    // in the level box) would send its number in the new unit.
+    if (!v && text == g_shownText[std::size_t(n)] && PanelText::writtenIn(text, unit))
         v = PanelText::numberShown(text, unit);
     if (!v) {
         showNotUnderstood(text);

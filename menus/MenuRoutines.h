@@ -62,7 +62,8 @@ void restoreShownText(int n);
 
 // The value confirmed in box n, whose values are written in `unit` (empty:
 // a bare number; see PanelText::numberTyped), or the value the box shows
-// when it still holds the panel's own text. Nothing for any other text: the
+// when it still holds the panel's own text written in that unit (see
+// PanelText::writtenIn). Nothing for any other text: the
 // panel's debug line then says the text was not understood and the box
 // shows its noted text again, so a typo sends nothing and leaves no trace.
 std::optional<double> typedValue(int n, const QString& unit);

@@ -4,6 +4,7 @@
 #include "platform/runtime/VbRuntime.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -219,6 +220,22 @@ std::optional<double> numberShown(const QString& boxText, const QString& unit)
     const bool unitAlone = !unit.isEmpty() && rest == unit;
     const std::optional<Scale> scale = rest.isEmpty() || unitAlone ? std::nullopt : prefixScale(rest.at(0));
     return scaled(*v, scale.value_or(Scale{}));
+}
+
+bool writtenIn(const QString& boxText, const QString& unit)
+{
+    const QString text = vb::Trim(boxText);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return true;
+    // The unit ends at the next blank or ";": the marker's texts go on with
+    // the level.
+    QString written = vb::Trim(text.mid(blank + 1));
+    const auto end = std::find_if(written.cbegin(), written.cend(), [](QChar c) { return c == u' ' || c == u';'; });
+    written.truncate(end - written.cbegin());
+    if (written.isEmpty() || written == unit)
+        return true;
+    return !unit.isEmpty() && written.size() > 1 && prefixScale(written.at(0)) && written.mid(1) == unit;
 }
 
 std::optional<double> numberTyped(const QString& boxText, const QString& unit)

@@ -35,6 +35,14 @@ QString levelUnitText(double levelUnit);
 // no prefix ('12 m' 12, '500 mm' 0.5).
 std::optional<double> numberShown(const QString& boxText, const QString& unit = QString());
 
+// Whether a box's text is written in `unit`, as the panel writes values: a
+// number alone, or a number, a blank and `unit` with or without a prefix
+// letter before it ('1.5 GHz' and '1 Hz' in Hz, '100 mV' in V, '500 mm' in
+// m). Of the marker's "<value>; <level>" and "<value> <level>", the first
+// value counts. The unit is compared in its own letter case; an empty `unit` (a
+// box of bare numbers) takes a number alone only.
+bool writtenIn(const QString& boxText, const QString& unit);
+
 // A value the user typed into a box whose values are written in `unit`
 // (empty: a box that shows a bare number): a number, then optionally
 // blanks, then optionally a prefix letter, then optionally the box's unit;

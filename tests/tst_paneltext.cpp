@@ -102,6 +102,50 @@ private slots:
         QVERIFY2(back.has_value(), qPrintable(shown));
         QCOMPARE(*back, value);
         QCOMPARE(PanelText::numberTyped(shown, unit), back);
+        QVERIFY(PanelText::writtenIn(shown, unit));
+    }
+
+    // Whether a box's text is written in the box's unit: the unit, with or
+    // without a prefix, in its own letter case, after the number; the
+    // marker's level after it does not count.
+    void writtenIn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("written");
+        auto row = [](const char* text, const char* unit, bool written) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(QString::fromUtf8(text), QLatin1String(unit))))
+                << QString::fromUtf8(text) << QString::fromLatin1(unit) << written;
+        };
+        row("1.5 GHz", "Hz", true);
+        row("1.5 GHz; -20.5 dBm", "Hz", true);
+        row("1.5 GHz -20.5 dBm", "Hz", true);
+        row("12 ms; -20.5 dBm", "s", true);
+        row("12 ms; -20.5 dBm", "Hz", false);
+        row(" -10", "", true);
+        row("-10 dBm", "", false);
+        row("50 %", "%", true);
+        row("50 %", "s", false);
+        row("2 s", "%", false);
+        row("100 mV", "V", true);
+        row("100 mV", "dBm", false);
+        row("100 mdBm", "dBm", true);
+        row("-5 dBm", "dB", false);
+        row("-5 dB", "dBm", false);
+        row("-8 dBmV", "dBm", false);
+        row("-8 dBm", "dBmV", false);
+        row("12 m", "m", true);
+        row("500 mm", "m", true);
+        row("1 MHZ", "Hz", false);
+        row("1 khz", "Hz", false);
+    }
+
+    void writtenIn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, unit);
+        QFETCH(bool, written);
+        QCOMPARE(PanelText::writtenIn(text, unit), written);
     }
 
     // Typed forms: a number in the user's locale, blanks or none, a prefix

@@ -392,6 +392,7 @@ private slots:
         row("stop fill de_DE", "de_DE", S::Freq, 3, false, "2 GHz", "set|SPAN, 1000000000|set|FREQ, 1500000000");
         row("sweep time fill", "C", S::SWEEP, 0, false, "100 ms", "set|SWPTIME,.1");
         row("marker key", "C", S::Marker, 0, true, "1.5 GHz; -20.5 dBm", "set|MARK1,1500000000|GET|MARK1");
+        row("marker fill", "C", S::Marker, 0, false, "1.5 GHz -20.5 dBm", "set|MARK1,1500000000|GET|MARK1");
         row("tdma time fill", "C", S::TDMA, 2, false, "2 s", "set|MEASTIME,2");
         row("occbw key", "C", S::OCCBW, 2, true, "5 MHz", "set|OBWCHBW,5000000");
         row("cable length fill", "C", S::DISTFAULT, 1, false, "12 m", "set|CABLELEN,12");
@@ -420,6 +421,99 @@ private slots:
 
         QCOMPARE(testsupport::wireText(rig.inst), wire);
         QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
+    // A box's text whose unit is no longer the box's: the trigger source
+    // turns box 4 from level (%) to delay (s) and back, the level unit turns
+    // the reference level's unit. The text left there sends nothing when
+    // entered again, unchanged (after a cursor key, so that the first key
+    // does not empty the box) or typed anew; a bare number is read in the
+    // box's new unit.
+    void textLeftInAnotherUnit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("pickList");
+        QTest::addColumn<int>("entryBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("wireBefore");
+        QTest::addColumn<int>("entryAfter");
+        QTest::addColumn<QString>("how");  // "cursor" (unchanged) or "typed"
+        QTest::addColumn<QString>("wireAfter");  // empty: nothing, and the note
+        struct Change {
+            const char* name;
+            const char* locale;
+            qint16 menu;
+            int column;
+            int list;
+            int before;
+            const char* typed;
+            const char* wireBefore;
+            int after;
+            const char* wireAfter;
+        };
+        const Change changes[] = {
+            {"level 50 % to delay", "C", S::SWEEP, 4, 3, 1, "50 %", "set|TRIGLVL,50", 0, ""},
+            {"level 50 % to delay de_DE", "de_DE", S::SWEEP, 4, 3, 1, "50 %", "set|TRIGLVL,50", 0, ""},
+            {"delay 2 s to level", "C", S::SWEEP, 4, 3, 0, "2 s", "set|TRIGDEL,2", 1, ""},
+            {"delay 20 ms to level", "C", S::SWEEP, 4, 3, 0, "20 ms", "set|TRIGDEL,.02", 1, ""},
+            {"level bare 5 to delay", "C", S::SWEEP, 4, 3, 1, "5", "set|TRIGLVL,5", 0, "set|TRIGDEL,5"},
+            {"unit V 100 mV to dBm", "C", S::AMPT, 0, 2, 6, "100 mV", "set|REFLVL,.1", 0, ""},
+            {"unit V 100 mV to dBm de_DE", "de_DE", S::AMPT, 0, 2, 6, "100 mV", "set|REFLVL,.1", 0, ""},
+            {"unit dBm -20 dBm to dBmV", "C", S::AMPT, 0, 2, 0, "-20 dBm", "set|REFLVL,-20", 1, ""},
+            {"unit dBmV -5 dBmV to dBm", "C", S::AMPT, 0, 2, 1, "-5 dBmV", "set|REFLVL,-5", 0, ""},
+            {"unit W 1 mW to V", "C", S::AMPT, 0, 2, 7, "1 mW", "set|REFLVL,.001", 6, ""},
+            {"unit dBm bare -20 to dBmV", "C", S::AMPT, 0, 2, 0, "-20", "set|REFLVL,-20", 1, "set|REFLVL,-20"},
+        };
+        for (const Change& c : changes) {
+            for (const char* how : {"cursor", "typed"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(how))))
+                    << QString::fromLatin1(c.locale) << int(c.menu) << c.column << c.list << c.before
+                    << QString::fromUtf8(c.typed) << QString::fromLatin1(c.wireBefore) << c.after
+                    << QString::fromLatin1(how) << QString::fromLatin1(c.wireAfter);
+            }
+        }
+    }
+
+    void textLeftInAnotherUnit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, menu);
+        QFETCH(int, column);
+        QFETCH(int, pickList);
+        QFETCH(int, entryBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, wireBefore);
+        QFETCH(int, entryAfter);
+        QFETCH(QString, how);
+        QFETCH(QString, wireAfter);
+        Rig rig(locale, qint16(menu));
+        ControllerForm& f = controllerForm();
+        QLineEdit* box = f.SoftTextBox[std::size_t(column)];
+        rig.drive->pick(pickList, entryBefore);
+        rig.inst.clearTranscript();
+        rig.drive->type(column, typed);
+        QCOMPARE(testsupport::wireText(rig.inst), wireBefore);
+        rig.drive->pick(pickList, entryAfter);
+        QCOMPARE(box->text(), typed);
+        rig.inst.clearTranscript();
+        f.DebugTextBox->clear();
+
+        if (how == QLatin1String("typed")) {
+            rig.drive->type(column, typed);
+        } else {
+            QTest::keyClick(box, Qt::Key_Left);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+
+        QCOMPARE(testsupport::wireText(rig.inst), wireAfter);
+        QCOMPARE(box->text(), typed);
+        if (wireAfter.isEmpty())
+            QTRY_COMPARE(f.DebugTextBox->toPlainText(),
+                         QStringLiteral("Not understood as a value: \"") + typed + QLatin1Char('"'));
+        QVERIFY(rig.rec.boxes().isEmpty());
+        QVERIFY(!f.panelInSetMode());
     }
 
     // Enter on a box the user emptied, or left with blanks only, sends
