@@ -5,6 +5,7 @@
 #include "link/KVX3Variables.h"
 #include "menus/PanelAction.h"
 #include "menus/PanelFill.h"
+#include "menus/PanelText.h"
 #include "platform/lockablecombobox.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/waits.h"
@@ -54,8 +55,9 @@ void ControllerForm::FillTextFields(const QString& buttonClicked)
     } else if (name == QLatin1String("SPAN")) {
         showValue(box(0), s.Span, kHz);
     } else if (name == QLatin1String("AMPT")) {
-        // The instrument shows the level in dBm here whatever its unit.
-        showValue(box(0), s.ReferenceLevel, QStringLiteral("dBm"));
+        // In the level unit, as the REF LEVEL key reads it, and as a typed
+        // level is taken.
+        showValue(box(0), s.ReferenceLevel, PanelText::levelUnitText(s.LevelUnit));
         showEntry(list(1), s.RangeIndex);
         showEntry(list(2), s.LevelUnit);
         if (first)

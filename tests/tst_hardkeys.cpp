@@ -173,10 +173,11 @@ private slots:
         f.FrequencyButton_Click();
         QCOMPARE(f.SoftTextBox[2]->text(), f.SoftTextBox[0]->text());
         QCOMPARE(f.SoftTextBox[3]->text(), f.SoftTextBox[0]->text());
+        // The reference level in the level unit.
         s.LevelUnit = 6;
-        s.ReferenceLevel = -50;
+        s.ReferenceLevel = 0.1;
         f.AmplitudeButton_Click();
-        QCOMPARE(f.SoftTextBox[0]->text(), QStringLiteral("-50 dBm"));
+        QCOMPARE(f.SoftTextBox[0]->text(), QStringLiteral("100 mV"));
         QCOMPARE(f.ChoiceBox[2]->currentText(), QStringLiteral("Volt"));
         QCOMPARE(f.SoftTextBox[3]->text(), QStringLiteral("2.5 dB"));
         QCOMPARE(f.ChoiceBox[4]->currentText(), QStringLiteral("75 Ohm"));

@@ -516,6 +516,73 @@ private slots:
         QVERIFY(!f.panelInSetMode());
     }
 
+    // The AMPT menu's fill writes the reference level in the level unit, as
+    // its soft key does: entered unchanged it sends the level it shows, a
+    // level typed in that unit goes out, one in dBm is refused.
+    void refLevelFilledInTheLevelUnit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("levelUnit");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("typedInUnit");
+        QTest::addColumn<QString>("typedWire");
+        auto row = [](const char* name, const char* locale, double unit, double level, const char* shown,
+                      const char* wire, const char* typed, const char* typedWire) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << unit << level << QString::fromUtf8(shown)
+                                << QString::fromLatin1(wire) << QString::fromUtf8(typed)
+                                << QString::fromLatin1(typedWire);
+        };
+        row("dBm", "C", 0, -30, "-30 dBm", "set|REFLVL,-30", "-25 dBm", "set|REFLVL,-25");
+        row("dBmV", "C", 1, -8, "-8 dBmV", "set|REFLVL,-8", "-9 dBmV", "set|REFLVL,-9");
+        row("dBµV", "C", 2, 40, "40 dBµV", "set|REFLVL,40", "45 dBuV", "set|REFLVL,45");
+        row("dBµV/m", "en_US", 3, 60.5, "60.5 dBµV/m", "set|REFLVL,60.5", "61 dBµV/m", "set|REFLVL,61");
+        row("dB", "C", 5, 3, "3 dB", "set|REFLVL,3", "4 dB", "set|REFLVL,4");
+        row("V", "C", 6, 0.1, "100 mV", "set|REFLVL,.1", "200 mV", "set|REFLVL,.2");
+        row("V de_DE", "de_DE", 6, 0.25, "250 mV", "set|REFLVL,.25", "0,5 V", "set|REFLVL,.5");
+        row("W", "C", 7, 0.001, "1 mW", "set|REFLVL,.001", "2 mW", "set|REFLVL,.002");
+    }
+
+    void refLevelFilledInTheLevelUnit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, levelUnit);
+        QFETCH(double, level);
+        QFETCH(QString, shown);
+        QFETCH(QString, wire);
+        QFETCH(QString, typedInUnit);
+        QFETCH(QString, typedWire);
+        Rig rig(locale, S::Freq);
+        ControllerForm& f = controllerForm();
+        KVX3Variables::Settings.LevelUnit = levelUnit;
+        KVX3Variables::Settings.ReferenceLevel = level;
+        rig.drive->open(S::AMPT);
+        QLineEdit* box = f.SoftTextBox[0];
+        QCOMPARE(box->text(), shown);
+        rig.inst.clearTranscript();
+
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(testsupport::wireText(rig.inst), wire);
+
+        // A level in dBm is another unit's, unless the unit is dBm.
+        rig.inst.clearTranscript();
+        f.DebugTextBox->clear();
+        rig.drive->type(0, QStringLiteral("-9 dBm"));
+        if (levelUnit == 0) {
+            QCOMPARE(testsupport::wireText(rig.inst), QStringLiteral("set|REFLVL,-9"));
+        } else {
+            QCOMPARE(testsupport::wireText(rig.inst), QString());
+            QCOMPARE(box->text(), shown);
+            QTRY_COMPARE(f.DebugTextBox->toPlainText(), QStringLiteral("Not understood as a value: \"-9 dBm\""));
+        }
+        rig.inst.clearTranscript();
+        rig.drive->type(0, typedInUnit);
+        QCOMPARE(testsupport::wireText(rig.inst), typedWire);
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
     // Enter on a box the user emptied, or left with blanks only, sends
     // nothing and says nothing: the box shows its text from before the edit
     // again, and the next text typed replaces it.
