@@ -161,16 +161,27 @@ void MainForm::buildControls()
 
 void MainForm::connectHandlers()
 {
-    connect(KVXButton, &QPushButton::clicked, this, &MainForm::KVXButton_Click);
-    connect(DisconnectButton, &QPushButton::clicked, this, &MainForm::DisconnectButton_Click);
+    // The waits of a connect, dial, identification or disconnect pump
+    // events, so this window's buttons are live meanwhile: a second connect
+    // would find the port open, a disconnect would close it under the
+    // running exchange. Those buttons start nothing then; Cancel still ends
+    // a dial, and the close buttons still hide the window.
+    auto unlessChanging = [this](void (MainForm::*handler)()) {
+        return [this, handler] {
+            if (!connectionChanging() && !IsConnecting)
+                (this->*handler)();
+        };
+    };
+    connect(KVXButton, &QPushButton::clicked, this, unlessChanging(&MainForm::KVXButton_Click));
+    connect(DisconnectButton, &QPushButton::clicked, this, unlessChanging(&MainForm::DisconnectButton_Click));
     connect(CancelConnButton1, &QPushButton::clicked, this, &MainForm::CancelConnButton1_Click);
     connect(SaveSettingsButton, &QPushButton::clicked, this, &MainForm::SaveSettings_Click);
     connect(LoadSettingsButton, &QPushButton::clicked, this, &MainForm::LoadSettings_Click);
     connect(SaveSettings, &QAction::triggered, this, &MainForm::SaveSettings_Click);
     connect(LoadSettings, &QAction::triggered, this, &MainForm::LoadSettings_Click);
-    connect(DialButton, &QPushButton::clicked, this, &MainForm::DialButton_Click);
+    connect(DialButton, &QPushButton::clicked, this, unlessChanging(&MainForm::DialButton_Click));
     connect(CancelButton, &QPushButton::clicked, this, &MainForm::CancelButton_Click);
-    connect(DisconnectButton2, &QPushButton::clicked, this, &MainForm::DisconnectButton2_Click);
+    connect(DisconnectButton2, &QPushButton::clicked, this, unlessChanging(&MainForm::DisconnectButton2_Click));
     connect(CancelConnButton, &QPushButton::clicked, this, &MainForm::CancelConnButton_Click);
     auto* help = new HelpKeyFilter([this] { COMList_KeyDown(platform::KeyF1, 0); }, this);
     help->watch(COMList);

@@ -27,6 +27,7 @@
 #include "tests/support/windowconnect.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -193,6 +194,24 @@ void checkTypedValueIsSent(FakeInstrument& inst)
              qPrintable(testsupport::wireText(inst)));
 }
 
+// After the busy spell, with the instrument switched off and on: a
+// connection identifies without a box, a typed value goes out, and the
+// unplug button takes the link down again.
+void connectAgain(FarEnd& far)
+{
+    ControllerForm& panel = controllerForm();
+    far.boxes.clear();
+    far.switchOn();
+    far.connect();
+    QVERIFY(panel.isConnected);
+    QVERIFY(far.inst->lines().contains("IDN?"));
+    checkTypedValueIsSent(*far.inst);
+    QCOMPARE(far.boxes.texts(), QStringList());
+    far.boxes.answer(platform::MsgAnswer::OK);
+    QTest::mouseClick(panel.Command1, Qt::LeftButton);
+    checkDisconnected();
+}
+
 void addLinkRows()
 {
     QTest::addColumn<Link>("link");
@@ -249,16 +268,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        far.boxes.clear();
-        far.switchOn();
-        far.connect();
-        QVERIFY(panel.isConnected);
-        QVERIFY(far.inst->lines().contains("IDN?"));
-        checkTypedValueIsSent(*far.inst);
-        QCOMPARE(far.boxes.texts(), QStringList());
-        far.boxes.answer(platform::MsgAnswer::OK);
-        QTest::mouseClick(panel.Command1, Qt::LeftButton);
-        QVERIFY(!panel.isConnected);
+        connectAgain(far);
     }
 
     // A connection whose exchanges wait: the immediate-connect button's
@@ -296,6 +306,105 @@ private Q_SLOTS:
         far.boxes.answer(platform::MsgAnswer::OK);
         QTest::mouseClick(panel.Command1, Qt::LeftButton);
         checkDisconnected();
+    }
+
+    // The connection window's (or the TCP dialog's) own connect and
+    // disconnect buttons, clicked with the mouse while the connect they
+    // started waits on an instrument that does not answer: the ones a user
+    // can reach start nothing, and the attempt ends with the boxes it gives
+    // without the clicks. After that a connect to an answering instrument
+    // identifies and sends.
+    void windowButtonsWhileItsConnectWaits_data()
+    {
+        QTest::addColumn<Link>("link");
+        QTest::addColumn<QByteArray>("silentFrom");  // "": the wake-up CR
+        QTest::addColumn<QStringList>("reachable");
+        QTest::addColumn<QStringList>("expectedBoxes");
+        // The boxes the protocol layer's time-out and the identification
+        // give on their own.
+        const QString notFound = QStringLiteral("No KVX3 found at the specified address!");
+        const QString notConnected = QStringLiteral("Not Connected");
+        const QStringList direct{QStringLiteral("KVXButton"), QStringLiteral("DisconnectButton")};
+        QTest::newRow("direct, silent from the port's opening")
+            << Link::Direct << QByteArray() << direct << QStringList{notFound, notConnected, notFound};
+        QTest::newRow("direct, silent from the identity query")
+            << Link::Direct << QByteArray("IDN?") << direct << QStringList{notFound, notConnected};
+        // A dial hides its Dial button and greys its Disconnect until it ends.
+        QTest::newRow("two modems, silent from the identity query")
+            << Link::Modem << QByteArray("IDN?") << QStringList() << QStringList{notFound};
+        QTest::newRow("tcp, silent from the identity query")
+            << Link::Tcp << QByteArray("IDN?") << QStringList{QStringLiteral("ConnectTCPButton")}
+            << QStringList{notFound, notConnected};
+    }
+    void windowButtonsWhileItsConnectWaits()
+    {
+        QFETCH(Link, link);
+        QFETCH(QByteArray, silentFrom);
+        QFETCH(QStringList, reachable);
+        QFETCH(QStringList, expectedBoxes);
+        FarEnd far(link);
+        testsupport::FastForward ff;
+        ControllerForm& panel = controllerForm();
+        MainForm& w = mainForm();
+        TCPConnectionForm& tcp = tcpConnectionForm();
+        if (silentFrom.isEmpty())
+            far.inst->setSilent(true);
+        else
+            far.inst->addRule({FakeInstrument::Mode::Get, silentFrom, false, false, {}, {}});
+        QStringList clicked;
+        bool waiting = false;
+        far.inst->onLine(silentFrom, 1, this, [&] {
+            waiting = KVXBas::exchangeRunning() || w.IsConnecting;
+            const QList<QPushButton*> buttons =
+                link == Link::Tcp ? QList<QPushButton*>{tcp.ConnectTCPButton}
+                                  : QList<QPushButton*>{w.KVXButton, w.DialButton, w.DisconnectButton,
+                                                        w.DisconnectButton2};
+            for (QPushButton* b : buttons) {
+                if (!b->isVisible() || !b->isEnabled())
+                    continue;
+                clicked << b->objectName();
+                QTest::mouseClick(b, Qt::LeftButton);
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        for (int i = 0; i < expectedBoxes.size(); ++i)
+            far.boxes.answer(platform::MsgAnswer::OK);
+
+        // The window stays up after a failed attempt: the user closes it.
+        QDialog* window = link == Link::Tcp ? static_cast<QDialog*>(&tcp) : static_cast<QDialog*>(&w);
+        auto pick = [&] { testsupport::clickMenuEntry(panel.menuBar(), panel.Connection, far.entry()); };
+        testsupport::openAndFill(window, pick, [&] {
+            QPushButton* start = w.KVXButton;
+            if (link == Link::Tcp) {
+                tcp.IPAdressTextBox->setText(QStringLiteral("127.0.0.1"));
+                tcp.RemotePortTextBox->setText(QString::number(far.tcpPort));
+                start = tcp.ConnectTCPButton;
+            } else {
+                w.COMList->setCurrentText(QStringLiteral("COM3"));
+                w.BaudList->setCurrentText(QStringLiteral("19200"));
+                if (link == Link::Modem) {
+                    w.TelNumberBox->setText(QStringLiteral("5551234"));
+                    start = w.DialButton;
+                }
+            }
+            QTest::mouseClick(start, Qt::LeftButton);
+            for (QPushButton* close : {w.CancelConnButton1, w.CancelConnButton, tcp.QuitTCPButton})
+                if (close->isVisible() && close->window() == window)
+                    QTest::mouseClick(close, Qt::LeftButton);
+        });
+
+        QVERIFY(waiting);
+        QCOMPARE(clicked, reachable);
+        QCOMPARE(far.boxes.texts(), expectedBoxes);
+        QVERIFY(!panel.isConnected);
+        QVERIFY(!window->isVisible());
+        const QList<QByteArray> lines = far.inst->lines();
+        QCOMPARE(lines.count(QByteArray("REMOTE")), silentFrom.isEmpty() ? 0 : 1);
+        QCOMPARE(lines.count(QByteArray("IDN?")), silentFrom.isEmpty() ? 0 : 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        connectAgain(far);
     }
 };
 
