@@ -68,8 +68,13 @@ void SetConnectionState(qint16 kind)
     w.ModemConnectionFrame->setVisible(!direct);
     w.DisconnectButton2->setVisible(!direct);
     w.CancelConnButton->setVisible(!direct);
-    if (!direct)
+    // No dial runs while the window opens: whatever the last one left
+    // shown, Dial is offered again.
+    if (!direct) {
         w.CancelButton->hide();
+        if (!panel.linkState().isConnected)
+            w.DialButton->show();
+    }
     w.LoadSettings_Click();
     if (!panel.immediateConnect())
         w.showModal();

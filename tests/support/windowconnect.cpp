@@ -36,7 +36,15 @@ void connectThroughConnectionWindow(const QString& port, const std::function<voi
             w.TelNumberBox->setText(number);
             button = w.DialButton;
         }
-        QTest::mouseClick(button, Qt::LeftButton);
+        // A hidden or greyed button takes no click from a user; QTest would
+        // deliver it all the same. The test fails, and the window closes so
+        // that it does not wait on it.
+        if (QTest::qVerify(button->isVisible() && button->isEnabled(), "button usable",
+                           qPrintable(button->objectName() + QStringLiteral(" is hidden or greyed")), __FILE__,
+                           __LINE__))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            w.hide();
     });
 }
 

@@ -2,7 +2,9 @@
 // Panelcast's connection window as a user fills it: openWindow shows it (a
 // Connection menu entry), the user picks the port and 19200, types the
 // number when the dial-up frame is shown, and clicks the connect or the dial
-// button. Returns when openWindow returns (connected or not). GUI thread.
+// button. Returns when openWindow returns (connected or not). A button the
+// user could not click (hidden or greyed) fails the test and closes the
+// window. GUI thread.
 #include <QString>
 #include <functional>
 
