@@ -4,6 +4,7 @@
 #include "frontpanel/ControllerForm.h"
 #include "link/KVX3Variables.h"
 #include "menus/MenuRoutines.h"
+#include "menus/PanelFill.h"
 #include "menus/PanelText.h"
 #include "menus/Q7SetCommands.h"
 #include "platform/runtime/VbRuntime.h"
@@ -69,7 +70,10 @@ void SetAmplitudeValue(int Index)
     }
     if (setBlockFor(S::AMPT, Index, 2)) {
         controllerForm().SetSoftButtonsColor(2);
-        pickedEntry(2, QStringLiteral("UNIT"), rec().LevelUnit);
+        // The instrument turns its reference level into the new unit; the
+        // record keeps it in the unit the panel writes it in.
+        if (pickedEntry(2, QStringLiteral("UNIT"), rec().LevelUnit))
+            PanelFill::store(rec().ReferenceLevel, PanelFill::query(QStringLiteral("REFLVL")));
     }
     if (setBlockFor(S::AMPT, Index, 3))
         typedLevel(3, QStringLiteral("dB"), QStringLiteral("REFLVLOFFS"), rec().ReferenceLevelOffset);

@@ -188,7 +188,9 @@ private slots:
         row("ref level with unit", "C", A, "type", 0, "-20 dBm", "", false, "set|REFLVL,-20", "ReferenceLevel=-20", "-",
             kOldCenter, kOldSpan);
         row("range", "C", A, "pick", 1, "2", "", false, "set|RANGE,2", "RangeIndex=2", "-", kOldCenter, kOldSpan);
-        row("unit", "C", A, "pick", 2, "7", "", false, "set|UNIT,7", "LevelUnit=7", "-", kOldCenter, kOldSpan);
+        // The reference level read back in the new unit.
+        row("unit", "C", A, "pick", 2, "7", "", false, "set|UNIT,7|GET|REFLVL", "LevelUnit=7;ReferenceLevel=-50", "-",
+            kOldCenter, kOldSpan);
         row("unit refused", "C", A, "pick", 2, "6", "UNIT,6", false, "set|UNIT,6", "LevelUnit=0", "-", kOldCenter,
             kOldSpan);
         row("ref offset", "C", A, "type", 3, "0.5", "", false, "set|REFLVLOFFS,.5", "ReferenceLevelOffset=0.5", "-",

@@ -583,6 +583,36 @@ private slots:
         QVERIFY(rig.rec.boxes().isEmpty());
     }
 
+    // A new level unit: the instrument's reference level is read back in
+    // it, and the menu's next fill shows that level in the new unit. The
+    // box keeps the old text meanwhile, which entered again sends nothing.
+    void levelUnitPickedThenFilledAgain()
+    {
+        Rig rig(QStringLiteral("C"), S::AMPT);
+        ControllerForm& f = controllerForm();
+        QLineEdit* box = f.SoftTextBox[0];
+        QCOMPARE(box->text(), QStringLiteral("-30 dBm"));
+        rig.inst.setValue("REFLVL", "7.07e-3");
+        rig.inst.clearTranscript();
+
+        rig.drive->pick(2, 6);
+        QCOMPARE(testsupport::wireText(rig.inst), QStringLiteral("set|UNIT,6|GET|REFLVL"));
+        QCOMPARE(box->text(), QStringLiteral("-30 dBm"));
+        rig.inst.clearTranscript();
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(testsupport::wireText(rig.inst), QString());
+
+        rig.drive->open(S::Freq);
+        rig.drive->open(S::AMPT);
+        QCOMPARE(box->text(), QStringLiteral("7.07 mV"));
+        rig.inst.clearTranscript();
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(testsupport::wireText(rig.inst), QStringLiteral("set|REFLVL,.00707"));
+        QVERIFY(rig.rec.boxes().isEmpty());
+    }
+
     // Enter on a box the user emptied, or left with blanks only, sends
     // nothing and says nothing: the box shows its text from before the edit
     // again, and the next text typed replaces it.
