@@ -89,6 +89,14 @@ struct Rig {
     std::unique_ptr<MenuDriver> drive;
 };
 
+// Enter on the box's text as it stands: a cursor key first, so that the
+// first key does not empty the box.
+void enterUnchanged(QLineEdit* box)
+{
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 QList<qint32> keyColours(ControllerForm& f)
 {
     QList<qint32> colours;
@@ -368,9 +376,8 @@ private slots:
         QVERIFY(rig.rec.boxes().isEmpty());
     }
 
-    // What a soft key or the menu's fill writes into a box, entered unchanged
-    // (a cursor key first, so that the first key does not empty the box),
-    // sends the value shown.
+    // What a soft key or the menu's fill writes into a box, entered
+    // unchanged, sends the value shown.
     void shownTextEnteredUnchanged_data()
     {
         QTest::addColumn<QString>("locale");
@@ -416,8 +423,7 @@ private slots:
         QCOMPARE(box->text(), shown);
         rig.inst.clearTranscript();
 
-        QTest::keyClick(box, Qt::Key_Left);
-        QTest::keyClick(box, Qt::Key_Return);
+        enterUnchanged(box);
 
         QCOMPARE(testsupport::wireText(rig.inst), wire);
         QVERIFY(rig.rec.boxes().isEmpty());
@@ -426,8 +432,7 @@ private slots:
     // A box's text whose unit is no longer the box's: the trigger source
     // turns box 4 from level (%) to delay (s) and back, the level unit turns
     // the reference level's unit. The text left there sends nothing when
-    // entered again, unchanged (after a cursor key, so that the first key
-    // does not empty the box) or typed anew; a bare number is read in the
+    // entered again, unchanged or typed anew; a bare number is read in the
     // box's new unit.
     void textLeftInAnotherUnit_data()
     {
@@ -500,12 +505,10 @@ private slots:
         rig.inst.clearTranscript();
         f.DebugTextBox->clear();
 
-        if (how == QLatin1String("typed")) {
+        if (how == QLatin1String("typed"))
             rig.drive->type(column, typed);
-        } else {
-            QTest::keyClick(box, Qt::Key_Left);
-            QTest::keyClick(box, Qt::Key_Return);
-        }
+        else
+            enterUnchanged(box);
 
         QCOMPARE(testsupport::wireText(rig.inst), wireAfter);
         QCOMPARE(box->text(), typed);
@@ -562,8 +565,7 @@ private slots:
         QCOMPARE(box->text(), shown);
         rig.inst.clearTranscript();
 
-        QTest::keyClick(box, Qt::Key_Left);
-        QTest::keyClick(box, Qt::Key_Return);
+        enterUnchanged(box);
         QCOMPARE(testsupport::wireText(rig.inst), wire);
 
         // A level in dBm is another unit's, unless the unit is dBm.
@@ -599,16 +601,14 @@ private slots:
         QCOMPARE(testsupport::wireText(rig.inst), QStringLiteral("set|UNIT,6|GET|REFLVL"));
         QCOMPARE(box->text(), QStringLiteral("-30 dBm"));
         rig.inst.clearTranscript();
-        QTest::keyClick(box, Qt::Key_Left);
-        QTest::keyClick(box, Qt::Key_Return);
+        enterUnchanged(box);
         QCOMPARE(testsupport::wireText(rig.inst), QString());
 
         rig.drive->open(S::Freq);
         rig.drive->open(S::AMPT);
         QCOMPARE(box->text(), QStringLiteral("7.07 mV"));
         rig.inst.clearTranscript();
-        QTest::keyClick(box, Qt::Key_Left);
-        QTest::keyClick(box, Qt::Key_Return);
+        enterUnchanged(box);
         QCOMPARE(testsupport::wireText(rig.inst), QStringLiteral("set|REFLVL,.00707"));
         QVERIFY(rig.rec.boxes().isEmpty());
     }
